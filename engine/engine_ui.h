@@ -1,0 +1,25 @@
+// Seams through which the desktop program receives what the engine would show
+// in its own windows. The console leaves them all empty: messages then go to
+// fpMessages and the run has no progress or stop hooks.
+#pragma once
+
+namespace engine {
+
+struct EngineUi {
+    // Set by the desktop program: CheckJobOptions clears bSuppressScript first.
+    bool guiBuild = false;
+    // Receives each ReportMessage text (already formatted).
+    void (*reportMessage)(const char* text) = nullptr;
+    // A message box captioned "Error" with the error icon.
+    void (*errorBox)(const char* text) = nullptr;
+    // Conversion progress: the number of files, then one call per file; a
+    // stepPage result of 0 means the user pressed Stop.
+    void (*setPageTotal)(int total) = nullptr;
+    int (*stepPage)() = nullptr;
+    // The desktop program's debug trace log (silent unless it opens one).
+    void (*debugTrace)(const char* text) = nullptr;
+};
+
+EngineUi& Ui();
+
+} // namespace engine

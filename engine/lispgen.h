@@ -1,0 +1,94 @@
+// The hidden-text script writer: turns each page's text blocks, with character
+// boxes and line rectangles, into a djvused script (select, remove-txt, set-txt
+// with one nested page expression per page, and a final save).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CharBox {
+    uint16_t left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+};
+
+// Control units inside block text.
+constexpr char16_t kHyphenMark = 1;
+constexpr char16_t kLineBreak = 2;
+
+class ScriptWriter {
+public:
+    // script may be null (nothing written); html may be null (no HTML page).
+    // textLevel: 1 line, 2 word, 3 character.
+    ScriptWriter(std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
+                 const std::string& outputPath, bool directUtf8, int textLevel);
+    ScriptWriter(const ScriptWriter&) = delete;
+    ScriptWriter& operator=(const ScriptWriter&) = delete;
+
+    // Every later coordinate is multiplied by numerator and divided by denominator.
+    void SetScale(int numerator, int denominator);
+    void BeginPage(int pageNumber, int width, int height);
+    // Copies the units (n of them); the caller's array may be reused at once.
+    void SetBlockText(const char16_t* units, int n);
+    void BeginCharBoxes(int n);
+    void AddCharBox(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom);
+    void AddLine(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t charCount);
+    void WriteBlock(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom);
+    void EndPage();
+    void AbortPage();
+    // Writes the HTML tail and closes the HTML stream, closes an open page,
+    // writes "save".
+    void Finish();
+
+private:
+    struct LineRecord {
+        uint16_t left, top, right, bottom;
+        uint32_t count;
+    };
+    struct Rect {
+        int left, top, right, bottom;
+    };
+
+    int Scale(uint32_t value) const;
+    void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void WriteRaw(const std::string& text);
+    char16_t UnitAt(std::size_t index) const;
+    void RepairLine(LineRecord& line, std::size_t firstBox, std::size_t lineIndex);
+    void WriteLine(const LineRecord& line);
+    void WriteLineCharacters(const LineRecord& line, uint32_t count);
+    void WriteLineWords(const LineRecord& line, uint32_t count);
+    bool WriteItem(int x1, int y1, int x2, int y2, std::u16string_view text);
+    void WriteLineHeader(const LineRecord& line);
+
+    std::FILE* script_;
+    bool suppress_;
+    std::FILE* html_;
+    std::string htmlTitle_;
+    bool joinHyphens_;
+    bool directUtf8_;
+    int textLevel_;
+
+    int pageNumber_ = 0;
+    int pageWidth_ = 0;
+    int pageHeight_ = 0;
+    bool pageOpen_ = false;
+    bool lineOpen_ = false;
+    bool wordWritten_ = false;
+    bool finished_ = false;
+
+    std::u16string blockText_;
+    std::size_t cursor_ = 0;
+    std::vector<CharBox> boxes_; // sized to the capacity given by BeginCharBoxes
+    std::size_t boxCount_ = 0;
+    std::vector<LineRecord> lines_;
+    CharBox blockRect_;
+    std::u16string hyphenCarry_;
+
+    int scaleNumerator_ = 0;
+    int scaleDenominator_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   1. the normal build (GCC) with all unit, real-tool and GUI (offscreen) tests;
+#   2. the engine and console tests again under AddressSanitizer and
+#      UndefinedBehaviorSanitizer (clang);
+#   3. every libFuzzer target for a bounded time (FUZZ_SECONDS, default 60),
+#      starting from its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DLINTAVA_GUI=OFF -DLINTAVA_SANITIZE=ON -DLINTAVA_FUZZ=ON
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+fuzz_seconds=${FUZZ_SECONDS:-60}
+shopt -s nullglob
+for fuzzer in build-asan/fuzz/*_fuzzer; do
+  name=$(basename "$fuzzer")
+  corpus=build-asan/fuzz/corpus/$name
+  seeds=build-asan/fuzz/seeds/$name
+  mkdir -p "$corpus" "$seeds"
+  echo "Fuzzing $name for ${fuzz_seconds}s"
+  "$fuzzer" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 -artifact_prefix=build-asan/fuzz/ "$corpus" "$seeds"
+done
+echo "All tests passed."

@@ -1,0 +1,33 @@
+#include "codepage.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(Codepage, Utf16ToUtf8CoversEveryLengthAndStopsAtZero) {
+    EXPECT_EQ(Utf16ToUtf8(u"A\u00e9\u0416\u20ac"), "A\xc3\xa9\xd0\x96\xe2\x82\xac");
+    EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xf0\x9f\x98\x80");
+    const char16_t withZero[] = {u'a', 0, u'b'};
+    EXPECT_EQ(Utf16ToUtf8(std::u16string_view(withZero, 3)), "a");
+}
+
+TEST(Codepage, UnpairedSurrogatesBecomeReplacementCharacter) {
+    const char16_t lone[] = {u'x', 0xD800, u'y', 0xDC00};
+    EXPECT_EQ(Utf16ToUtf8(std::u16string_view(lone, 4)), "x\xef\xbf\xbdy\xef\xbf\xbd");
+    const char16_t highAtEnd[] = {0xD83D};
+    EXPECT_EQ(Utf16ToUtf8(std::u16string_view(highAtEnd, 1)), "\xef\xbf\xbd");
+}
+
+TEST(Codepage, RoundTripThroughAnsiIsLosslessForValidText) {
+    std::u16string text = u"Tom & \u0416\u00e9 \U0001F600 \x01\x02";
+    EXPECT_EQ(RoundTripThroughAnsi(text), text);
+    EXPECT_EQ(Utf8ToUtf16("\xff\xc3"), u"\uFFFD\uFFFD");
+    EXPECT_EQ(Utf8ToUtf16("\xe0\x80\x80"), u"\uFFFD\uFFFD\uFFFD"); // overlong
+}
+
+TEST(Codepage, FieldCapacityCountsUtf8BytesAndTerminator) {
+    std::string field;
+    EXPECT_EQ(Utf16ToAnsiField(u"\u00e9\u00e9", field, 5), 5u);
+    EXPECT_EQ(field, "\xc3\xa9\xc3\xa9");
+    EXPECT_EQ(Utf16ToAnsiField(u"\u00e9\u00e9", field, 4), 0u);
+}

@@ -1,0 +1,45 @@
+#include "run_command.h"
+
+#include "temp_dir.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+CommandResult RunCommand(const std::vector<std::string>& args, const std::string& input,
+                         const std::string& workingDir) {
+    CommandResult result;
+    TempDir scratch;
+    std::string inPath = scratch / "in", outPath = scratch / "out", errPath = scratch / "err";
+    WriteFile(inPath, input);
+
+    pid_t pid = fork();
+    if (pid < 0) return result;
+    if (pid == 0) {
+        int in = open(inPath.c_str(), O_RDONLY);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFile(outPath);
+    result.err = ReadFile(errPath);
+    return result;
+}
+
+} // namespace testsupport
