@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,7 @@ public:
     // textLevel: 1 line, 2 word, 3 character.
     ScriptWriter(std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
                  const std::string& outputPath, bool directUtf8, int textLevel);
+    ~ScriptWriter();
     ScriptWriter(const ScriptWriter&) = delete;
     ScriptWriter& operator=(const ScriptWriter&) = delete;
 
@@ -33,7 +35,7 @@ public:
     void BeginPage(int pageNumber, int width, int height);
     // Copies the units (n of them); the caller's array may be reused at once.
     void SetBlockText(const char16_t* units, int n);
-    void BeginCharBoxes(int n);
+    void BeginCharBoxes(uint32_t n);
     void AddCharBox(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom);
     void AddLine(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t charCount);
     void WriteBlock(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom);
@@ -48,20 +50,20 @@ private:
         uint16_t left, top, right, bottom;
         uint32_t count;
     };
-    struct Rect {
-        int left, top, right, bottom;
-    };
-
     int Scale(uint32_t value) const;
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void WriteRaw(const std::string& text);
     char16_t UnitAt(std::size_t index) const;
+    CharBox BoxAt(std::size_t index) const;
     void RepairLine(LineRecord& line, std::size_t firstBox, std::size_t lineIndex);
     void WriteLine(const LineRecord& line);
-    void WriteLineCharacters(const LineRecord& line, uint32_t count);
-    void WriteLineWords(const LineRecord& line, uint32_t count);
-    bool WriteItem(int x1, int y1, int x2, int y2, std::u16string_view text);
-    void WriteLineHeader(const LineRecord& line);
+    void WriteLineCharacters(uint32_t count);
+    void WriteLineWords(uint32_t count);
+    void OpenLine();
+    bool WriteItem(const CharBox& box, std::u16string_view text);
+
+    // Line header values of the line being written (already flipped).
+    int lineX1_ = 0, lineY1_ = 0, lineX2_ = 0, lineY2_ = 0;
 
     std::FILE* script_;
     bool suppress_;
@@ -81,8 +83,8 @@ private:
 
     std::u16string blockText_;
     std::size_t cursor_ = 0;
-    std::vector<CharBox> boxes_; // sized to the capacity given by BeginCharBoxes
-    std::size_t boxCount_ = 0;
+    std::vector<CharBox> boxes_;  // grows with the boxes actually given
+    std::size_t boxCapacity_ = 0; // set by BeginCharBoxes
     std::vector<LineRecord> lines_;
     CharBox blockRect_;
     std::u16string hyphenCarry_;

@@ -1,0 +1,89 @@
+#include "htmlgen.h"
+
+#include "codepage.h"
+
+namespace engine {
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void Put(std::FILE* html, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), html);
+}
+
+// The title comes from a file path, which may hold characters that HTML reserves.
+std::string EscapeForHtml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string HtmlTitleFor(const std::string& outputPath) {
+    if (EndsWith(outputPath, ".djvu.txt") || EndsWith(outputPath, ".djv.txt"))
+        return outputPath.substr(0, outputPath.size() - 4);
+    return outputPath;
+}
+
+void WriteHtmlHeader(std::FILE* html, const std::string& title) {
+    if (html == nullptr) return;
+    Put(html, "<!DOCTYPE HTML PUBLIC \"-W3CDTD HTML 4.0 TransitionalEN\">\n"
+              "<HTML><HEAD><TITLE>" + EscapeForHtml(title) + "</TITLE>\n"
+              "<META content=\"text/html; charset=utf-8\" http-equiv=Content-Type>\n"
+              "<META content=\"MSHTML 5.00.2614.3500\" name=GENERATOR></HEAD>\n"
+              "<BODY bgColor=#ffffff> \n"
+              "<br>\n");
+}
+
+void WriteHtmlPageSeparator(std::FILE* html, int pageNumber) {
+    if (html == nullptr) return;
+    std::fprintf(html, "\n<br>------------ page %d --------------", pageNumber);
+}
+
+void WriteHtmlParagraph(std::FILE* html, std::u16string_view blockText, bool /*directUtf8*/) {
+    if (html == nullptr) return;
+    // Text ends at its first zero unit, as the block text is a zero-terminated string.
+    std::u16string_view text = blockText.substr(0, blockText.find(u'\0'));
+    Put(html, "\n<br>&nbsp;&nbsp;");
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::u16string segment;
+        for (; i < text.size() && text[i] != 2; ++i) {
+            switch (text[i]) {
+            case 1: break; // hyphen mark: the word halves are joined
+            case u'"': segment += u"&quot;"; break;
+            case u'&': segment += u"&amp;"; break;
+            case u'<': segment += u"&lt;"; break;
+            case u'>': segment += u"&gt;"; break;
+            default: segment += text[i];
+            }
+        }
+        if (i < text.size()) { // ended at a line break
+            if (i == 0 || text[i - 1] != 1) segment += u' ';
+            ++i;
+        }
+        std::size_t start = segment.find_first_not_of(u" \t");
+        if (start == std::u16string::npos) continue;
+        // Without direct UTF-8 the text would pass through the narrow code page
+        // first; that round trip is lossless here, so both paths convert directly.
+        Put(html, Utf16ToUtf8(std::u16string_view(segment).substr(start)));
+    }
+}
+
+void WriteHtmlTail(std::FILE* html) {
+    if (html == nullptr) return;
+    Put(html, "</BODY></HTML>\n");
+}
+
+} // namespace engine
