@@ -1,0 +1,95 @@
+#include "input_file_list.h"
+
+#include "wildcard.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string BaseFolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+InputFileList::InputFileList(const std::string& specification, int firstPosition, int lastPosition) {
+    if (!specification.empty() && specification[0] == '@')
+        ReadListFile(specification.substr(1));
+    else if (HasWildcard(specification))
+        ReadWildcard(specification, firstPosition, lastPosition);
+    else
+        files_.PushBack(new TextNode(specification));
+    cursor_ = files_.First();
+}
+
+bool InputFileList::Next(std::string& path) {
+    if (cursor_ == nullptr) return false;
+    path = static_cast<TextNode*>(cursor_)->Text();
+    cursor_ = files_.Next(cursor_);
+    return true;
+}
+
+void InputFileList::ReadListFile(const std::string& listPath) {
+    std::ifstream in(listPath, std::ios::binary);
+    if (!in) {
+        ok_ = false;
+        return;
+    }
+    const std::string base = BaseFolderOf(listPath);
+    std::string line;
+    // Lines of any length are read whole; a Windows line end is accepted.
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t begin = line.find_first_not_of(" \t");
+        if (begin == std::string::npos) continue;
+        std::size_t end = line.find_last_not_of(" \t");
+        std::string entry = line.substr(begin, end - begin + 1);
+        if (entry[0] == ';' || entry[0] == '#') continue;
+        std::string path = entry.find_first_of("/:") != std::string::npos ? entry : base + entry;
+        std::error_code error;
+        if (!fs::exists(path, error)) {
+            std::fprintf(stderr, "\n *** Missing file \"%s\"", path.c_str());
+            ok_ = false;
+            continue;
+        }
+        files_.PushBack(new TextNode(path));
+    }
+}
+
+void InputFileList::ReadWildcard(const std::string& specification, int firstPosition, int lastPosition) {
+    const std::string base = BaseFolderOf(specification);
+    const std::string pattern = specification.substr(base.size());
+
+    // Names in byte order, so that entries equal without case keep a fixed order.
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(base.empty() ? fs::path(".") : fs::path(base), error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code statusError;
+        if (it->is_directory(statusError)) continue;
+        std::string name = it->path().filename().string();
+        if (MatchWildcard(pattern, name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) files_.PushBack(new TextNode(base + name));
+    files_.Sort([](const ListNode& a, const ListNode& b) {
+        return CompareIgnoringAsciiCase(static_cast<const TextNode&>(a).Text(),
+                                        static_cast<const TextNode&>(b).Text());
+    });
+
+    auto remove = [this](ListNode* node) {
+        files_.Unlink(node);
+        delete node;
+    };
+    if (lastPosition > 0)
+        while (files_.Count() > lastPosition) remove(files_.Last());
+    // The front is cut, but the last remaining file always stays.
+    for (int drop = firstPosition - 1; drop > 0 && files_.Count() > 1; --drop) remove(files_.First());
+}
+
+} // namespace engine
