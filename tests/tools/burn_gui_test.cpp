@@ -5,6 +5,7 @@
 #include "djvu_book.h"
 #include "djvused_progress_window.h"
 #include "process_runner.h"
+#include "screenshot.h"
 #include "scripted_prompter.h"
 #include "temp_dir.h"
 
@@ -31,14 +32,6 @@ const char kGoodScript[] =
     "select 1\nremove-txt\nset-txt\n"
     "(page 0 0 1000 1400 (line 100 100 900 200 (word 100 100 900 200 \"international\")))\n"
     ".\nsave\n";
-
-// Saves a window to $LINTAVA_SCREENSHOT_DIR/<name>.png when that is set.
-void Screenshot(QWidget* window, const std::string& name) {
-    const char* folder = std::getenv("LINTAVA_SCREENSHOT_DIR");
-    if (!folder || !window) return;
-    QApplication::processEvents();
-    window->grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
-}
 
 // Runs `step` on the event loop once `ready` holds (the burn runs its own loops).
 void When(std::function<bool()> ready, std::function<void()> step) {
