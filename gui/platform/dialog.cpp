@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,7 +135,11 @@ bool Dialog::createChild(Dialog* parent, QWidget* host) {
             auto* layout = new QVBoxLayout(host);
             layout->setContentsMargins(0, 0, 0, 0);
         }
-        host->layout()->addWidget(widget_);
+        // In a grid the page covers the first cell, over what was placed there.
+        if (auto* grid = qobject_cast<QGridLayout*>(host->layout()))
+            grid->addWidget(widget_, 0, 0);
+        else
+            host->layout()->addWidget(widget_);
     }
     onInit();
     return true;
@@ -149,11 +154,14 @@ void Dialog::destroy() {
     for (Dialog* child : children) child->destroy();
     QWidget* w = widget_;
     widget_ = nullptr;
+    for (auto [id, c] : controls_) QObject::disconnect(c, nullptr, w, nullptr);
     controls_.clear();
     if (auto* host = dynamic_cast<HostDialog*>(w)) host->setDialog(nullptr);
     if (auto* host = dynamic_cast<HostWidget*>(w)) host->setDialog(nullptr);
     w->hide();
-    delete w;
+    // Deleted by the event loop: a dialog may be destroyed from inside one of
+    // its own controls' signals (a page replaced from its button's click).
+    w->deleteLater();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = nullptr;
     destroying_ = false;
@@ -211,8 +219,13 @@ void Dialog::sendCommand(int id, int code) {
 
 void Dialog::postCommand(int id, int code) {
     if (!widget_) return;
+    QPointer<QWidget> w = widget_;
     QMetaObject::invokeMethod(
-        widget_, [this, id, code] { deliverCommand(id, code); }, Qt::QueuedConnection);
+        widget_,
+        [this, w, id, code] {
+            if (DialogOfHost(w) == this) deliverCommand(id, code); // not when destroyed meanwhile
+        },
+        Qt::QueuedConnection);
 }
 
 long Dialog::sendMessage(int message, long wParam, long lParam) {
@@ -222,8 +235,12 @@ long Dialog::sendMessage(int message, long wParam, long lParam) {
 
 void Dialog::postMessage(int message, long wParam, long lParam) {
     if (!widget_) return;
+    QPointer<QWidget> w = widget_;
     QMetaObject::invokeMethod(
-        widget_, [this, message, wParam, lParam] { sendMessage(message, wParam, lParam); },
+        widget_,
+        [this, w, message, wParam, lParam] {
+            if (DialogOfHost(w) == this) sendMessage(message, wParam, lParam);
+        },
         Qt::QueuedConnection);
 }
 
