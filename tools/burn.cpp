@@ -2,10 +2,12 @@
 
 #include "djvused_commands.h"
 #include "djvused_progress_window.h"
+#include "language_pack.h"
 #include "message_format.h"
+#include "message_pump.h"
 #include "process_runner.h"
 #include "prompter.h"
-#include "shell_services.h"
+#include "pump_wait.h"
 #include "tool_location.h"
 #include "tool_worker.h"
 
@@ -24,12 +26,12 @@ std::string FailureText(int result, const std::string& directory, const std::str
     case kToolSucceeded:
         return {};
     case kToolCancelled:
-        return ToolText(25060);
+        return gui::LangText(25060);
     case kToolNotStarted:
-        return FormatMessage(ToolText(25058), {kDjvusedProgram, directory});
+        return FormatMessage(gui::LangText(25058), {kDjvusedProgram, directory});
     // A fault inside the runner is a failed burn as much as a djvused error is.
     default:
-        return FormatMessage(ToolText(25059), {bookPath});
+        return FormatMessage(gui::LangText(25059), {bookPath});
     }
 }
 
@@ -46,9 +48,9 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
     _bThreadCancel.store(0);
     if (StartToolWorker(directory, kDjvusedProgram, arguments, &output)) {
         while (bWorkerRunning.load(std::memory_order_acquire)) {
-            PumpToolMessages();
+            gui::PumpMessages();
             if (bProgressCancel.load()) _bThreadCancel.store(1);
-            PumpToolMessagesFor(kWorkerPollMs);
+            PumpMessagesFor(kWorkerPollMs);
         }
         JoinToolWorker();
     }
@@ -59,12 +61,12 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
     const std::string failure = FailureText(result, directory, bookPath);
     if (!failure.empty()) {
         if (window.exists()) window.sendMessage(WM_DJVUSED_FINISHED);
-        platform::MessageBox(owner, failure, ToolText(25079), platform::MbOk | platform::MbIconError);
+        platform::MessageBox(owner, failure, gui::LangText2(25079), platform::MbOk | platform::MbIconError);
         // The user may look at the errors; the window's Exit ends the wait.
         while (window.exists() && !bProgressCancel.load()) {
-            PumpToolMessages();
+            gui::PumpMessages();
             ReapAbandonedChildren();
-            PumpToolMessagesFor(kFinishedPollMs);
+            PumpMessagesFor(kFinishedPollMs);
         }
     }
     if (window.exists()) window.destroy();

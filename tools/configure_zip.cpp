@@ -1,10 +1,11 @@
 #include "configure_zip.h"
 
 #include "archiver.h"
+#include "language_pack.h"
 #include "message_format.h"
 #include "process_runner.h"
 #include "prompter.h"
-#include "shell_services.h"
+#include "settings.h"
 
 #include <optional>
 #include <sys/stat.h>
@@ -12,11 +13,11 @@
 namespace tools {
 
 void ConfigureZipDialog::onInit() {
-    ApplyDialogTexts(*this, "configzip_DLG");
+    gui::ApplyToDialog(*this, "configzip_DLG");
     limitText(kPath, 250);
     limitText(kExtension, 10);
-    setText(kPath, ArchiverPath());
-    setText(kExtension, ArchiverExtension());
+    setText(kPath, gui::AppSettings().common.szWzipPath);
+    setText(kExtension, gui::AppSettings().common.szWzipExt);
     focus(kBrowse);
 }
 
@@ -25,8 +26,8 @@ void ConfigureZipDialog::onCommand(int id, int code) {
     if (id == kBrowse) {
         platform::FileRequest request;
         request.mode = platform::FileMode::Open;
-        request.title = ToolText(25054);
-        request.initialFolder = ArchiverPath();
+        request.title = gui::LangText(25054);
+        request.initialFolder = gui::AppSettings().common.szWzipPath;
         request.filters = {{"EXE Files", "*.exe"}, {"All Files (*.*)", "*.*"}};
         std::vector<std::string> chosen = platform::ChooseFiles(this, request);
         if (!chosen.empty()) setText(kPath, chosen.front());
@@ -36,9 +37,9 @@ void ConfigureZipDialog::onCommand(int id, int code) {
             focus(path.empty() ? kPath : kExtension);
             return;
         }
-        ArchiverPath() = path;
-        ArchiverExtension() = StoredExtension(extension);
-        SaveArchiverSettings();
+        gui::AppSettings().common.szWzipPath = path;
+        gui::AppSettings().common.szWzipExt = StoredExtension(extension);
+        gui::WriteArchiverSettings();
         endDialog(1);
     } else if (id == platform::IdCancel) {
         endDialog(0);
@@ -51,19 +52,21 @@ int ConfigureZip(platform::Dialog* owner) {
 }
 
 bool ArchiverConfigured() {
-    return CompressionAvailable(ArchiverPath(), ArchiverExtension());
+    const gui::CommonSettings& settings = gui::AppSettings().common;
+    return CompressionAvailable(settings.szWzipPath, settings.szWzipExt);
 }
 
 void CompressHtml(platform::Dialog* owner, const std::string& htmlPath) {
     struct stat info {};
     if (stat(htmlPath.c_str(), &info) != 0) {
-        platform::MessageBox(owner, FormatMessage(ToolText(25061), {htmlPath}), "WinZip",
+        platform::MessageBox(owner, FormatMessage(gui::LangText(25061), {htmlPath}), "WinZip",
                              platform::MbOk | platform::MbIconWarning);
         return;
     }
-    const ProgramLocation archiver = LocateArchiver(ArchiverPath());
+    const gui::CommonSettings& settings = gui::AppSettings().common;
+    const ProgramLocation archiver = LocateArchiver(settings.szWzipPath);
     std::optional<std::string> ignored;
-    fnStartDjvUsed(archiver.directory, archiver.file, ArchiverArguments(htmlPath, ArchiverExtension()),
+    fnStartDjvUsed(archiver.directory, archiver.file, ArchiverArguments(htmlPath, settings.szWzipExt),
                    ignored);
 }
 

@@ -1,8 +1,8 @@
 #include "djvused_progress_window.h"
 
 #include "error_window.h"
+#include "language_pack.h"
 #include "process_runner.h"
-#include "shell_services.h"
 
 namespace tools {
 namespace {
@@ -23,7 +23,7 @@ void SetCurrentToolOutput(const std::string* output) {
 }
 
 void DjvusedProgressWindow::onInit() {
-    ApplyDialogTexts(*this, "djvused_DLG");
+    gui::ApplyToDialog(*this, "djvused_DLG");
     if (animationOpen(kAnimation, 1010)) animationPlay(kAnimation);
     enable(kViewErrors, false);
     bProgressCancel.store(0);
@@ -44,7 +44,7 @@ long DjvusedProgressWindow::onMessage(int message, long, long) {
     if (message != WM_DJVUSED_FINISHED) return 0;
     animationStop(kAnimation);
     if (toolOutput) enable(kViewErrors, true);
-    setText(kCancel, ToolText(25056));
+    setText(kCancel, gui::LangText(25056));
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "error_window.h"
 
-#include "shell_services.h"
+#include "language_pack.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -8,7 +8,7 @@
 namespace tools {
 
 void ErrorWindow::onInit() {
-    ApplyDialogTexts(*this, "error_DLG");
+    gui::ApplyToDialog(*this, "error_DLG");
     setText(kText, text_);
     // The read-only text shows on white, as an editable field would.
     if (QWidget* field = control(kText)) {

@@ -1,5 +1,6 @@
 // Burning a script into a real book behind the progress window, with the real
 // djvused, on the offscreen platform.
+#include "animation_control.h"
 #include "burn.h"
 #include "dialog_driver.h"
 #include "djvu_book.h"
@@ -56,6 +57,11 @@ class PathOverride {
     std::string saved_;
 };
 
+bool Animating(platform::Dialog& window) {
+    auto* animation = dynamic_cast<platform::AnimationControl*>(window.control(21010));
+    return animation && animation->isPlaying();
+}
+
 // A message-box answer that first looks at the windows as they are while the box is up.
 class InspectingPrompter : public platform::ScriptedPrompter {
   public:
@@ -94,7 +100,7 @@ TEST(BurnDjvuFile, FailureKeepsDjvusedsMessageForViewErrors) {
     prompts.atMessage = [&] {
         auto* window = tools::CurrentProgressWindow();
         ASSERT_NE(window, nullptr);
-        finishedState = window->isEnabled(21012) && window->text(2) == "Exit";
+        finishedState = window->isEnabled(21012) && window->text(2) == "Exit" && !Animating(*window);
         Screenshot(window->widget(), "djvused_progress_finished");
         // After the box: View errors (looked at, then closed), then Exit.
         QTimer::singleShot(0, [&, window] {

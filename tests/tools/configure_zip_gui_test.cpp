@@ -1,10 +1,11 @@
 // The archiver settings dialog and HTML compression with the real lintava-zip.
 #include "configure_zip.h"
 #include "dialog_driver.h"
+#include "program_paths.h"
 #include "run_command.h"
 #include "screenshot.h"
 #include "scripted_prompter.h"
-#include "shell_services.h"
+#include "settings.h"
 #include "temp_dir.h"
 #include "tool_location.h"
 
@@ -21,15 +22,27 @@ namespace drive = platform::testing;
 using Dlg = tools::ConfigureZipDialog;
 
 void SetArchiver(const std::string& path, const std::string& extension) {
-    tools::ArchiverPath() = path;
-    tools::ArchiverExtension() = extension;
+    gui::AppSettings().common.szWzipPath = path;
+    gui::AppSettings().common.szWzipExt = extension;
 }
+
+// The settings file of one test, in a folder of its own.
+class SettingsFile {
+  public:
+    SettingsFile() { gui::OverrideProgramPaths({dir_ / "Quillet.ini", {}, {}}); }
+    ~SettingsFile() { gui::OverrideProgramPaths({}); }
+    std::string Text() const { return testsupport::ReadFile(dir_ / "Quillet.ini"); }
+
+  private:
+    TempDir dir_;
+};
 
 bool HasFocus(Dlg& dialog, int id) {
     return dialog.widget()->focusWidget() == dialog.control(id);
 }
 
 TEST(ConfigureZip, OkTakesOverBothFieldsAndDropsOneLeadingDot) {
+    SettingsFile settings;
     SetArchiver("/old/zipper", "rar");
     platform::ScriptedPrompter prompts;
     prompts.answerFiles({"/opt/tools/lintava-zip"});
@@ -46,8 +59,10 @@ TEST(ConfigureZip, OkTakesOverBothFieldsAndDropsOneLeadingDot) {
     EXPECT_EQ(dialog.runModal(nullptr), 1);
     EXPECT_TRUE(filled);
     EXPECT_TRUE(browseFocused);
-    EXPECT_EQ(tools::ArchiverPath(), "/opt/tools/lintava-zip");
-    EXPECT_EQ(tools::ArchiverExtension(), "zip");
+    EXPECT_EQ(gui::AppSettings().common.szWzipPath, "/opt/tools/lintava-zip");
+    EXPECT_EQ(gui::AppSettings().common.szWzipExt, "zip");
+    EXPECT_NE(settings.Text().find("wzip_path=/opt/tools/lintava-zip"), std::string::npos) << settings.Text();
+    EXPECT_NE(settings.Text().find("wzip_ext=zip"), std::string::npos) << settings.Text();
 
     ASSERT_EQ(prompts.fileRequests().size(), 1u);
     const auto& request = prompts.fileRequests()[0];
@@ -58,6 +73,7 @@ TEST(ConfigureZip, OkTakesOverBothFieldsAndDropsOneLeadingDot) {
 }
 
 TEST(ConfigureZip, EmptyFieldKeepsTheDialogOpenWithFocusThere) {
+    SettingsFile settings;
     SetArchiver("/old/zipper", "rar");
     platform::ScriptedPrompter prompts;
     Dlg dialog;
@@ -75,8 +91,9 @@ TEST(ConfigureZip, EmptyFieldKeepsTheDialogOpenWithFocusThere) {
     EXPECT_EQ(dialog.runModal(nullptr), 0);
     EXPECT_TRUE(stayedOnExtension);
     EXPECT_TRUE(stayedOnPath);
-    EXPECT_EQ(tools::ArchiverPath(), "/old/zipper");
-    EXPECT_EQ(tools::ArchiverExtension(), "rar");
+    EXPECT_EQ(gui::AppSettings().common.szWzipPath, "/old/zipper");
+    EXPECT_EQ(gui::AppSettings().common.szWzipExt, "rar");
+    EXPECT_EQ(settings.Text(), "");
 }
 
 TEST(CompressHtml, AddsTheFileToTheArchiveBesideIt) {
