@@ -1,0 +1,41 @@
+// lintava: the desktop wizard. Start-up reads the language choice, sets the
+// title and runs the wizard frame until it closes.
+#include "app_errors.h"
+#include "debug_trace.h"
+#include "engine_ui.h"
+#include "language_pack.h"
+#include "settings.h"
+#include "wizard_frame.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace {
+
+void TraceFromEngine(const char* text) {
+    gui::DebugTrace("%s", text);
+}
+
+// Workflow pages register themselves here as they join the program
+// (gui::RegisterWizardPage); the others show a placeholder page.
+void RegisterWorkflowPages() {}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lintava"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/1310.png")));
+    gui::InstallOutOfMemoryHandler();
+    engine::Ui().guiBuild = true;
+    engine::Ui().debugTrace = TraceFromEngine;
+    RegisterWorkflowPages();
+
+    gui::ReadLanguageSetting();
+    gui::AppTitle() = gui::LangText(25019); // no pack is loaded yet: always the built-in title
+
+    gui::WizardFrame frame;
+    if (frame.runModal(nullptr) < 0) gui::FatalError(25012);
+    gui::CloseDebugTrace();
+    return 0;
+}

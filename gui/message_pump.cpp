@@ -1,0 +1,13 @@
+#include "message_pump.h"
+
+#include <QCoreApplication>
+
+namespace gui {
+
+int PumpMessages() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return 0;
+}
+
+} // namespace gui

@@ -1,0 +1,192 @@
+#include "wizard_frame.h"
+
+#include "app_errors.h"
+#include "help_window.h"
+#include "language_pack.h"
+#include "private_profile.h"
+#include "program_paths.h"
+#include "prompter.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QWidget>
+
+namespace gui {
+
+namespace {
+WizardFrame* theFrame = nullptr;
+}
+
+WizardFrame* CurrentFrame() {
+    return theFrame;
+}
+
+QFont MakeTitleFont() {
+    QFont font;
+    if (QFontDatabase::families().contains(QStringLiteral("Impact"))) {
+        font.setFamily(QStringLiteral("Impact"));
+        font.setWeight(QFont::Normal);
+    } else {
+        // Named sans-serif faces first, so a missing one can never fall back to symbols.
+        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Nimbus Sans Narrow"),
+                          QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
+                          QStringLiteral("Sans Serif")});
+        font.setStyleHint(QFont::SansSerif);
+        font.setStretch(QFont::Condensed);
+        font.setWeight(QFont::Bold);
+    }
+    font.setPointSize(16);
+    return font;
+}
+
+WizardFrame::WizardFrame() : Dialog(1213) {
+    theFrame = this;
+}
+
+WizardFrame::~WizardFrame() {
+    if (exists()) destroy();
+    page_.reset();
+    if (theFrame == this) theFrame = nullptr;
+}
+
+void WizardFrame::onInit() {
+    hTitleFont = MakeTitleFont();
+
+    // The window menu of the original frame carried "&About..."; here it is the
+    // frame's context menu.
+    auto* about = new QAction(QString::fromStdString(LangText(25014)), widget());
+    QObject::connect(about, &QAction::triggered, widget(), [this] { sendCommand(kAboutCommand); });
+    widget()->addAction(about);
+    widget()->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    ReadHelpSetting();
+    checkRadio(kRussianHelp, kRadioEnd, AppSettings().common.bEnglishHelp == 1 ? kEnglishHelp : kRussianHelp);
+    FillLanguageList();
+    setControlFont(kTitleLine, hTitleFont);
+    setTitle(AppTitle());
+    setText(kContactLine, std::string("mailto: ") + kContactAddress);
+    ShowWizardPage(0);
+}
+
+void WizardFrame::FillLanguageList() {
+    Lang().ScanLanguages();
+    listClear(kLanguageList);
+    const auto& packs = Lang().Languages();
+    for (std::size_t i = 0; i < packs.size(); ++i)
+        listAdd(kLanguageList, packs[i].name, static_cast<std::intptr_t>(i + 1));
+    std::string& language = AppSettings().common.szLanguage;
+    int item = listFindPrefix(kLanguageList, 0, language);
+    if (item < 0) {
+        item = listFindPrefix(kLanguageList, 0, "English");
+        if (item >= 0) {
+            language = "English";
+            WriteLanguageSetting();
+        }
+    }
+    if (item >= 0) ChooseLanguageItem(item);
+}
+
+void WizardFrame::ChooseLanguageItem(int item) {
+    const std::intptr_t data = listData(kLanguageList, item);
+    const auto& packs = Lang().Languages();
+    if (data <= 0 || static_cast<std::size_t>(data) > packs.size()) return;
+    listSetCurrent(kLanguageList, item);
+    Lang().LoadPack(&packs[static_cast<std::size_t>(data - 1)]);
+    ApplyToDialog(*this, "main_DLG");
+    RefreshPageTexts();
+}
+
+void WizardFrame::ShowWizardPage(int index) {
+    if (page_) {
+        if (!page_->mayClose()) return;
+        page_->destroy();
+        page_.reset();
+    }
+    nCurrentPage = index;
+    show(kPositionBox, false);
+    enable(kPositionBox, true);
+    if (const PageInfo* info = FindPage(index)) {
+        szCurrentSection = info->section;
+        page_ = CreateWizardPage(index);
+        if (page_ && !page_->createChild(this, control(kPositionBox)->parentWidget())) page_.reset();
+        RefreshPageTexts();
+    }
+    if (!page_) return;
+    page_->widget()->show();
+}
+
+void WizardFrame::RefreshPageTexts() {
+    if (!page_ || !page_->exists()) return;
+    ApplyToDialog(*page_, szCurrentSection ? szCurrentSection : "");
+    page_->widget()->update();
+    if (const PageInfo* info = FindPage(nCurrentPage)) setText(kTitleLine, LangText(info->titleId));
+}
+
+void WizardFrame::OpenHelp(int context) {
+    const std::string& file = AppSettings().common.szHelpFile;
+    if (file.empty()) return;
+    if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context)) bHelpOpen = true;
+}
+
+void WizardFrame::CloseHelp() {
+    if (bHelpOpen) platform::CloseHelpWindow();
+}
+
+void WizardFrame::onCommand(int id, int code) {
+    switch (id) {
+    case kNext:
+        enable(kPrev, false);
+        ShowWizardPage(PageForMode(nSelectedMode));
+        break;
+    case kPrev:
+        ShowWizardPage(0);
+        break;
+    case kHelp:
+        OpenHelp(nCurrentPage);
+        break;
+    case kRussianHelp:
+    case kEnglishHelp: {
+        checkRadio(kRussianHelp, kRadioEnd, id);
+        CommonSettings& c = AppSettings().common;
+        c.bEnglishHelp = isChecked(kEnglishHelp) ? 1 : 0;
+        c.szHelpFile = c.bEnglishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
+        break;
+    }
+    case kExit:
+        CloseHelp();
+        endDialog(0);
+        break;
+    case kLanguageList:
+        if (code == platform::SelChange) {
+            const int item = listCurrent(kLanguageList);
+            if (item >= 0) {
+                AppSettings().common.szLanguage = CutUtf8(listText(kLanguageList, item), 39);
+                WriteLanguageSetting();
+                ChooseLanguageItem(item);
+            }
+        }
+        break;
+    case kAboutCommand:
+        platform::MessageBox(this, AppTitle() + "\n\nmailto: " + kContactAddress, AppTitle(),
+                             platform::MbOk | platform::MbIconInformation);
+        break;
+    default:
+        break;
+    }
+}
+
+void WizardFrame::onDestroy() {
+    WriteHelpSetting();
+}
+
+void WizardFrame::onDrop(const std::vector<std::string>& paths) {
+    if (page_) page_->onDrop(paths);
+}
+
+bool WizardFrame::onHelp() {
+    OpenHelp(nCurrentPage);
+    return true;
+}
+
+} // namespace gui

@@ -1,0 +1,44 @@
+#include "wizard_page.h"
+
+#include "language_pack.h"
+#include "wizard_frame.h"
+
+namespace gui {
+
+WizardFrame& WizardPage::frame() const {
+    return *static_cast<WizardFrame*>(parentDialog());
+}
+
+void WizardPage::startPage(int nextTextId, bool isModePage) {
+    setFrameTitle(LangText(titleTextId_));
+    setNextText(LangText(nextTextId));
+    setPrevText(LangText(25016));
+    enablePrev(!isModePage);
+    enableNext(isModePage);
+}
+
+void WizardPage::setFrameTitle(const std::string& text) {
+    frame().setText(WizardFrame::kTitleLine, text);
+}
+void WizardPage::setNextText(const std::string& text) {
+    frame().setText(WizardFrame::kNext, text);
+}
+void WizardPage::setPrevText(const std::string& text) {
+    frame().setText(WizardFrame::kPrev, text);
+}
+void WizardPage::enableNext(bool on) {
+    frame().enable(WizardFrame::kNext, on);
+}
+void WizardPage::enablePrev(bool on) {
+    frame().enable(WizardFrame::kPrev, on);
+}
+void WizardPage::acceptFrameDrops(bool on) {
+    frame().acceptDrops(on);
+}
+
+bool WizardPage::onHelp() {
+    frame().OpenHelp(frame().nCurrentPage);
+    return true;
+}
+
+} // namespace gui

@@ -1,0 +1,49 @@
+// The base of every wizard page: a child dialog of the frame that keeps the
+// page protocol (title line, Next/Prev texts and states, settings read on
+// creation and written on destruction, F1 to the frame's help, drops).
+#pragma once
+
+#include "dialog.h"
+#include "page_table.h"
+
+#include <string>
+
+namespace gui {
+
+class WizardFrame;
+
+class WizardPage : public platform::Dialog {
+  public:
+    WizardPage(int dialogId, const char* section, int titleTextId)
+        : Dialog(dialogId), section_(section), titleTextId_(titleTextId) {}
+    WizardPage(const std::string& templateName, const char* section, int titleTextId)
+        : Dialog(templateName), section_(section), titleTextId_(titleTextId) {}
+
+    const char* section() const { return section_; }
+    int titleTextId() const { return titleTextId_; }
+
+    // The frame that shows this page (valid while the page exists).
+    WizardFrame& frame() const;
+
+    // The usual opening: the title line, Next/Finish text `nextTextId`, Prev
+    // text 25016; the mode page (isModePage) disables Prev and enables Next,
+    // every other page enables Prev and disables Next.
+    void startPage(int nextTextId, bool isModePage = false);
+    void setFrameTitle(const std::string& text);
+    void setNextText(const std::string& text);
+    void setPrevText(const std::string& text);
+    void enableNext(bool on);
+    void enablePrev(bool on);
+    // Registers (or withdraws) the frame window for dropped files; drops then
+    // arrive in onDrop.
+    void acceptFrameDrops(bool on);
+
+    // F1 in a page opens the help at the current page's context.
+    bool onHelp() override;
+
+  private:
+    const char* section_;
+    int titleTextId_;
+};
+
+} // namespace gui

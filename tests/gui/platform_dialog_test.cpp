@@ -1,0 +1,289 @@
+// The thin window layer: controls by id, commands, modal runs, child pages,
+// help, drops and the scripted message boxes.
+#include "animation_control.h"
+#include "dialog.h"
+#include "dialog_driver.h"
+#include "scripted_prompter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+namespace drive = platform::testing;
+
+namespace {
+
+// Records what the layer delivers.
+class Recorder : public Dialog {
+  public:
+    explicit Recorder(int id = 9001) : Dialog(id) {}
+    std::vector<std::pair<int, int>> commands;
+    std::vector<std::vector<std::string>> drops;
+    std::vector<int> drawn;
+    int inits = 0, destroys = 0, helps = 0;
+    bool handleHelp = false;
+    std::function<void(Recorder&)> atInit;
+
+    void onInit() override {
+        ++inits;
+        if (atInit) atInit(*this);
+    }
+    void onCommand(int id, int code) override {
+        commands.emplace_back(id, code);
+        Dialog::onCommand(id, code);
+    }
+    void onDestroy() override { ++destroys; }
+    void onDrop(const std::vector<std::string>& paths) override { drops.push_back(paths); }
+    bool onHelp() override {
+        ++helps;
+        return handleHelp;
+    }
+    void onDrawItem(const DrawItem& item) override { drawn.push_back(item.id); }
+};
+
+} // namespace
+
+TEST(PlatformDialog, ControlsKeepTheirTextsAndStatesById) {
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    d.setText(100, "C:/books");
+    d.setText(108, "&Output && more");
+    d.setText(101, "&Run");
+    EXPECT_EQ(d.text(100), "C:/books");
+    EXPECT_EQ(d.text(108), "&Output && more");                                // what was set comes back...
+    EXPECT_EQ(static_cast<QLabel*>(d.control(108))->text(), "Output & more"); // ...shown without markers
+    EXPECT_EQ(d.text(101), "&Run");
+    EXPECT_FALSE(d.has(4242));
+    EXPECT_EQ(d.text(4242), "");
+
+    d.checkRadio(103, 105, 104);
+    EXPECT_TRUE(d.isChecked(104));
+    d.checkRadio(103, 105, 105);
+    EXPECT_FALSE(d.isChecked(104));
+    EXPECT_TRUE(d.isChecked(105));
+    d.check(105, false);
+    EXPECT_FALSE(d.isChecked(105)); // a radio can be cleared by the program
+
+    d.enable(101, false);
+    d.show(102, false);
+    EXPECT_FALSE(d.isEnabled(101));
+    EXPECT_FALSE(d.isShown(102));
+    d.destroy();
+}
+
+TEST(PlatformDialog, NumbersInEditsFollowTheDialogIntegerRules) {
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    struct Case {
+        const char* text;
+        bool isSigned;
+        bool ok;
+        int value;
+    };
+    const Case cases[] = {
+        {"42", true, true, 42},
+        {"  -7 ", true, true, -7},
+        {"-7", false, false, 0},
+        {"12a", true, false, 0},
+        {"", true, false, 0},
+        {"2147483647", true, true, 2147483647},
+        {"2147483648", true, false, 0},
+        {"4294967295", false, true, -1},
+        {"99999999999", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        d.setText(100, c.text);
+        bool ok = !c.ok;
+        EXPECT_EQ(d.intValue(100, &ok, c.isSigned), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+    d.destroy();
+}
+
+TEST(PlatformDialog, EditLimitCountsUtf8Bytes) {
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    d.limitText(100, 5);
+    d.focus(100);
+    drive::Type(d, 100, "abcdefg");
+    EXPECT_EQ(d.text(100), "abcde");
+    d.setText(100, "");
+    drive::Type(d, 100, "жжж"); // two bytes each
+    EXPECT_EQ(d.text(100), "жж");
+    d.destroy();
+}
+
+TEST(PlatformDialog, UserInputArrivesAsCommands) {
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    drive::Click(d, 101);
+    drive::Click(d, 102);
+    drive::Type(d, 100, "x");
+    d.listAdd(106, "one"); // the program's own list changes are not reported
+    d.listSetCurrent(106, 0);
+    const std::vector<std::pair<int, int>> expected = {{101, Clicked}, {102, Clicked}, {100, EditChanged}};
+    EXPECT_EQ(d.commands, expected);
+    EXPECT_TRUE(d.isChecked(102));
+    d.destroy();
+}
+
+TEST(PlatformDialog, ListsKeepDataSortAndSearchFromAStartIndex) {
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    // The drop-down is sorted: items land in case-insensitive order and none is selected.
+    d.listAdd(107, "russian", 3);
+    d.listAdd(107, "English (UK)", 2);
+    d.listAdd(107, "English", 1);
+    ASSERT_EQ(d.listCount(107), 3);
+    EXPECT_EQ(d.listText(107, 0), "English");
+    EXPECT_EQ(d.listData(107, 0), 1);
+    EXPECT_EQ(d.listText(107, 2), "russian");
+    EXPECT_EQ(d.listCurrent(107), -1);
+
+    EXPECT_EQ(d.listFindPrefix(107, 0, "english"), 1); // starts after the first item
+    EXPECT_EQ(d.listFindPrefix(107, 1, "English"), 0); // and wraps round
+    EXPECT_EQ(d.listFindPrefix(107, 0, "RUS"), 2);
+    EXPECT_EQ(d.listFindPrefix(107, 0, ""), -1);
+    EXPECT_EQ(d.listFindPrefix(107, 0, "German"), -1);
+
+    // The list box is not sorted and allows several selected items.
+    d.listAdd(106, "b", 10);
+    d.listAdd(106, "a", 20);
+    d.listInsert(106, 0, "c", 30);
+    d.listSetSelected(106, 0, true);
+    d.listSetSelected(106, 2, true);
+    EXPECT_EQ(d.listSelected(106), (std::vector<int>{0, 2}));
+    d.listDelete(106, 0);
+    EXPECT_EQ(d.listText(106, 0), "b");
+    EXPECT_EQ(d.listData(106, 1), 20);
+    EXPECT_EQ(d.listData(106, 7), 0); // out of range reads nothing
+    d.destroy();
+}
+
+TEST(PlatformDialog, ProgressStepWrapsPastTheTop) {
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    d.progressSetRange(109, 0, 10);
+    d.progressSetStep(109, 4);
+    for (int i = 0; i < 3; ++i) d.progressStepIt(109);
+    EXPECT_EQ(d.progressPos(109), 2); // 12 wraps to 2
+    d.progressSetBarColour(109, QColor(255, 0, 0));
+    EXPECT_EQ(d.control(109)->property("barColour").value<QColor>(), QColor(255, 0, 0));
+    d.destroy();
+}
+
+TEST(PlatformDialog, ModalRunEndsOnEscapeAndDestroysTheWindow) {
+    Recorder d;
+    d.atInit = [](Recorder& r) {
+        QTimer::singleShot(0, r.widget(), [&r] { drive::Key(r, 100, Qt::Key_Escape); });
+    };
+    EXPECT_EQ(d.runModal(nullptr), IdCancel);
+    EXPECT_EQ(d.inits, 1);
+    EXPECT_EQ(d.destroys, 1);
+    EXPECT_FALSE(d.exists());
+    EXPECT_EQ(d.commands, (std::vector<std::pair<int, int>>{{IdCancel, Clicked}}));
+}
+
+TEST(PlatformDialog, ModalRunEndedDuringInitNeverShows) {
+    Recorder d;
+    d.atInit = [](Recorder& r) { r.endDialog(7); };
+    EXPECT_EQ(d.runModal(nullptr), 7);
+    EXPECT_EQ(d.destroys, 1);
+}
+
+TEST(PlatformDialog, MissingTemplateFailsCleanly) {
+    Recorder d(4711);
+    EXPECT_EQ(d.runModal(nullptr), -1);
+    EXPECT_FALSE(d.createModeless(nullptr));
+    EXPECT_EQ(d.inits, 0);
+}
+
+TEST(PlatformDialog, ChildPageHelpAndDropsAndDestroyOrder) {
+    Recorder frame;
+    ASSERT_TRUE(frame.createModeless(nullptr));
+    Recorder page(9002);
+    ASSERT_TRUE(page.createChild(&frame, frame.control(106)->parentWidget()));
+    EXPECT_EQ(page.parentDialog(), &frame);
+
+    // F1 in the page goes to the frame when the page does not take it.
+    page.focus(200);
+    drive::Key(page, 200, Qt::Key_F1);
+    EXPECT_EQ(page.helps, 1);
+    EXPECT_EQ(frame.helps, 1);
+    page.handleHelp = true;
+    drive::Key(page, 200, Qt::Key_F1);
+    EXPECT_EQ(page.helps, 2);
+    EXPECT_EQ(frame.helps, 1);
+
+    // Files dropped anywhere on a window that accepts drops reach its dialog.
+    frame.acceptDrops(true);
+    drive::Drop(frame, {"/tmp/a.djvu", "/tmp/b.txt"});
+    ASSERT_EQ(frame.drops.size(), 1u);
+    EXPECT_EQ(frame.drops[0], (std::vector<std::string>{"/tmp/a.djvu", "/tmp/b.txt"}));
+
+    // Destroying the frame destroys the page too, each exactly once.
+    frame.destroy();
+    EXPECT_EQ(frame.destroys, 1);
+    EXPECT_EQ(page.destroys, 1);
+    EXPECT_FALSE(page.exists());
+}
+
+TEST(PlatformDialog, PostedCommandsWaitForTheEventLoop) {
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    d.postCommand(0x3E00);
+    EXPECT_TRUE(d.commands.empty());
+    drive::Settle();
+    EXPECT_EQ(d.commands, (std::vector<std::pair<int, int>>{{0x3E00, Clicked}}));
+    // A command posted to a window destroyed before delivery is dropped.
+    d.postCommand(5);
+    d.destroy();
+    drive::Settle();
+    EXPECT_EQ(d.commands.size(), 1u);
+}
+
+TEST(PlatformDialog, OwnerDrawnButtonAsksItsDialogAndSizesInDialogUnits) {
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    d.control(110)->grab();
+    EXPECT_EQ(d.drawn, std::vector<int>{110});
+    const QRect px = d.dialogUnitsToPixels(QRect(0, 0, 40, 16));
+    EXPECT_GE(d.control(110)->width(), px.width());
+    EXPECT_GE(d.control(110)->height(), px.height());
+    EXPECT_GT(px.width(), 40); // a character is wider than four pixels
+    d.destroy();
+}
+
+TEST(PlatformDialog, ScriptedPrompterAnswersAndRecords) {
+    ScriptedPrompter prompts;
+    prompts.answerMessage(IdYes);
+    prompts.answerFiles({"/tmp/x.djvu"});
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    EXPECT_EQ(MessageBox(&d, "Save?", "Note", MbYesNo | MbIconQuestion), IdYes);
+    EXPECT_EQ(MessageBox(nullptr, "Overwrite?", "Lintava", MbYesNo), IdNo); // unscripted: the safe answer
+    FileRequest request;
+    request.title = "Select DJVU file";
+    request.filters = {{"DJVU Files", "*.djvu;*.djv"}};
+    EXPECT_EQ(ChooseFiles(&d, request), std::vector<std::string>{"/tmp/x.djvu"});
+    EXPECT_TRUE(ChooseFiles(&d, request).empty());
+    EXPECT_EQ(BrowseFolder(&d, "/tmp"), "");
+
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[0].caption, "Note");
+    EXPECT_TRUE(prompts.messages()[0].hasOwner);
+    EXPECT_FALSE(prompts.messages()[1].hasOwner);
+    EXPECT_EQ(prompts.fileRequests().at(0).title, "Select DJVU file");
+    EXPECT_EQ(prompts.folderRequests(), std::vector<std::string>{"/tmp"});
+    EXPECT_EQ(prompts.unscripted(), 3);
+    d.destroy();
+}
+
+TEST(PlatformDialog, FilterTextsNameTheirPatternsOnce) {
+    EXPECT_EQ(QtFilterText({"DJVU Files", "*.djvu;*.djv"}), "DJVU Files (*.djvu *.djv)");
+    EXPECT_EQ(QtFilterText({"TXT Files (*.txt)", "*.txt"}), "TXT Files (*.txt)");
+    EXPECT_EQ(QtFilterText({"OCR files (*,txt)", "*.txt"}), "OCR files (*,txt) (*.txt)");
+}

@@ -1,0 +1,162 @@
+#include "command_line.h"
+#include "process_runner.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::TempDir;
+
+const std::string kProbe = TOOL_PROBE_PATH;
+const std::string kProbeDir = kProbe.substr(0, kProbe.rfind('/') + 1);
+const std::string kProbeName = kProbe.substr(kProbe.rfind('/') + 1);
+
+struct ToolRun {
+    int result;
+    std::optional<std::string> output;
+};
+
+ToolRun Probe(const std::string& arguments) {
+    ToolRun run;
+    run.result = tools::fnStartDjvUsed(kProbeDir, kProbeName, arguments, run.output);
+    return run;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+TEST(ProcessRunner, ResultFollowsTheExitCode) {
+    struct Case {
+        const char* arguments;
+        int result;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"exit 0", tools::kToolSucceeded, ""},   {"exit 3", tools::kToolFailed, ""},
+        {"silent", tools::kToolSucceeded, ""},   {"silent 5", tools::kToolFailed, ""},
+        {"killed", tools::kToolFailed, ""},      {"mixed", tools::kToolSucceeded, "out1\nerr1\nout2\n"},
+        {"stdin", tools::kToolSucceeded, "0\n"},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = Probe(c.arguments);
+        EXPECT_EQ(run.result, c.result) << c.arguments;
+        ASSERT_TRUE(run.output.has_value()) << c.arguments;
+        EXPECT_EQ(*run.output, c.output) << c.arguments;
+    }
+}
+
+TEST(ProcessRunner, MissingProgramIsNotStartedAndHasNoOutput) {
+    TempDir dir;
+    std::optional<std::string> output = "stale";
+    EXPECT_EQ(tools::fnStartDjvUsed(dir.Path().string() + "/", "djvused", "-e n \"x\"", output),
+              tools::kToolNotStarted);
+    EXPECT_FALSE(output.has_value());
+    // A folder that does not exist cannot be the child's current folder either.
+    EXPECT_EQ(tools::fnStartDjvUsed(dir / "none/", kProbeName, "", output), tools::kToolNotStarted);
+    EXPECT_FALSE(output.has_value());
+}
+
+TEST(ProcessRunner, LongOutputIsCutAtTheLimitWithoutStalling) {
+    ToolRun run = Probe("print 1000000");
+    EXPECT_EQ(run.result, tools::kToolSucceeded);
+    ASSERT_TRUE(run.output.has_value());
+    ASSERT_EQ(run.output->size(), tools::kToolOutputLimit);
+    EXPECT_EQ(run.output->substr(0, 27), "abcdefghijklmnopqrstuvwxyza");
+    EXPECT_EQ(run.output->back(), 'a' + static_cast<char>((tools::kToolOutputLimit - 1) % 26));
+}
+
+TEST(ProcessRunner, PathsArriveIntactAsSingleArgumentsAndRunNothingElse) {
+    TempDir dir;
+    const std::string tricky[] = {
+        dir / "my book.djvu",
+        dir / "quo\"te \"\" and \\\" back\\slash\\",
+        dir / "$(touch injected-a); `touch injected-b` $HOME & | > x",
+    };
+    std::string arguments = "echo-args";
+    std::string expected;
+    for (const auto& path : tricky) {
+        arguments += " " + tools::QuoteArgument(path);
+        expected += "[" + path + "]\n";
+    }
+    ToolRun run = Probe(arguments);
+    EXPECT_EQ(run.result, tools::kToolSucceeded);
+    EXPECT_EQ(run.output.value_or("<none>"), expected);
+    EXPECT_FALSE(std::filesystem::exists(dir / "injected-a"));
+    EXPECT_FALSE(std::filesystem::exists(kProbeDir + "injected-a"));
+    EXPECT_FALSE(std::filesystem::exists(kProbeDir + "injected-b"));
+}
+
+TEST(ProcessRunner, ProgramFolderIsNeverParsedAndIsTheCurrentFolder) {
+    TempDir dir;
+    const std::string folder = dir / "tools \"quoted\" $x;`y`/";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(kProbe, folder + "probe");
+    std::optional<std::string> output;
+    EXPECT_EQ(tools::fnStartDjvUsed(folder, "probe", "pwd", output), tools::kToolSucceeded);
+    EXPECT_EQ(output.value_or(""), folder.substr(0, folder.size() - 1) + "\n");
+}
+
+TEST(ProcessRunner, ChildGetsNoOtherDescriptors) {
+    int leaked = open("/dev/null", O_RDONLY); // deliberately without close-on-exec
+    ASSERT_GE(leaked, 0);
+    ToolRun run = Probe("fds");
+    close(leaked);
+    EXPECT_EQ(run.result, tools::kToolSucceeded);
+    EXPECT_EQ(run.output.value_or("<none>"), "");
+}
+
+TEST(ProcessRunner, GrandchildHoldingThePipeDoesNotHoldTheRun) {
+    TempDir dir;
+    ToolRun run = Probe("leave-running " + tools::QuoteArgument(dir / "release"));
+    testsupport::WriteFile(dir / "release", "");
+    EXPECT_EQ(run.result, tools::kToolSucceeded);
+    EXPECT_EQ(run.output.value_or(""), "parent done\n");
+}
+
+TEST(ProcessRunner, CancelAbandonsTheChildWhichIsReapedLater) {
+    TempDir dir;
+    const std::string started = dir / "started", release = dir / "release";
+    auto run = std::async(std::launch::async, [&] {
+        return Probe("wait-for " + tools::QuoteArgument(started) + " " + tools::QuoteArgument(release));
+    });
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(started); }));
+
+    const auto cancelled = std::chrono::steady_clock::now();
+    tools::_bThreadCancel = 1;
+    ToolRun result = run.get();
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(5));
+    EXPECT_EQ(result.result, tools::kToolCancelled);
+    EXPECT_EQ(result.output.value_or("<none>"), "");
+
+    // The child runs on after the cancel.
+    auto abandoned = tools::AbandonedChildren();
+    ASSERT_EQ(abandoned.size(), 1u);
+    const pid_t child = abandoned.front();
+    EXPECT_EQ(tools::ReapAbandonedChildren(), 1u);
+    EXPECT_EQ(kill(child, 0), 0);
+
+    // Once it ends it is reaped: no zombie is left.
+    testsupport::WriteFile(release, "");
+    EXPECT_TRUE(WaitUntil([] { return tools::ReapAbandonedChildren() == 0; }));
+    EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+
+    // The next run starts with the cancel request cleared.
+    EXPECT_EQ(Probe("exit 0").result, tools::kToolSucceeded);
+}
+
+} // namespace

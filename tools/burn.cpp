@@ -1,0 +1,78 @@
+#include "burn.h"
+
+#include "djvused_commands.h"
+#include "djvused_progress_window.h"
+#include "language_pack.h"
+#include "message_format.h"
+#include "message_pump.h"
+#include "process_runner.h"
+#include "prompter.h"
+#include "pump_wait.h"
+#include "tool_location.h"
+#include "tool_worker.h"
+
+#include <optional>
+
+namespace tools {
+namespace {
+
+// The GUI thread's poll interval while the worker runs, and while a failed
+// burn waits for the user to leave the progress window.
+constexpr int kWorkerPollMs = 100;
+constexpr int kFinishedPollMs = 400;
+
+std::string FailureText(int result, const std::string& directory, const std::string& bookPath) {
+    switch (result) {
+    case kToolSucceeded:
+        return {};
+    case kToolCancelled:
+        return gui::LangText(25060);
+    case kToolNotStarted:
+        return FormatMessage(gui::LangText(25058), {kDjvusedProgram, directory});
+    // A fault inside the runner is a failed burn as much as a djvused error is.
+    default:
+        return FormatMessage(gui::LangText(25059), {bookPath});
+    }
+}
+
+} // namespace
+
+int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const std::string& scriptPath) {
+    std::optional<std::string> output;
+    const std::string arguments = DjvusedScriptArguments(scriptPath, bookPath);
+    const std::string directory = DjvusedDirectory();
+
+    DjvusedProgressWindow window;
+    if (window.createModeless(owner)) window.setText(DjvusedProgressWindow::kFileLine, bookPath);
+
+    _bThreadCancel.store(0);
+    if (StartToolWorker(directory, kDjvusedProgram, arguments, &output)) {
+        while (bWorkerRunning.load(std::memory_order_acquire)) {
+            gui::PumpMessages();
+            if (bProgressCancel.load()) _bThreadCancel.store(1);
+            PumpMessagesFor(kWorkerPollMs);
+        }
+        JoinToolWorker();
+    }
+    const int result = nWorkerResult.load(std::memory_order_acquire);
+    _bThreadCancel.store(0);
+    SetCurrentToolOutput(output ? &*output : nullptr);
+
+    const std::string failure = FailureText(result, directory, bookPath);
+    if (!failure.empty()) {
+        if (window.exists()) window.sendMessage(WM_DJVUSED_FINISHED);
+        platform::MessageBox(owner, failure, gui::LangText2(25079), platform::MbOk | platform::MbIconError);
+        // The user may look at the errors; the window's Exit ends the wait.
+        while (window.exists() && !bProgressCancel.load()) {
+            gui::PumpMessages();
+            ReapAbandonedChildren();
+            PumpMessagesFor(kFinishedPollMs);
+        }
+    }
+    if (window.exists()) window.destroy();
+    SetCurrentToolOutput(nullptr);
+    ReapAbandonedChildren();
+    return failure.empty() ? 1 : 0;
+}
+
+} // namespace tools

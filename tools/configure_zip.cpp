@@ -1,0 +1,73 @@
+#include "configure_zip.h"
+
+#include "archiver.h"
+#include "language_pack.h"
+#include "message_format.h"
+#include "process_runner.h"
+#include "prompter.h"
+#include "settings.h"
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace tools {
+
+void ConfigureZipDialog::onInit() {
+    gui::ApplyToDialog(*this, "configzip_DLG");
+    limitText(kPath, 250);
+    limitText(kExtension, 10);
+    setText(kPath, gui::AppSettings().common.szWzipPath);
+    setText(kExtension, gui::AppSettings().common.szWzipExt);
+    focus(kBrowse);
+}
+
+void ConfigureZipDialog::onCommand(int id, int code) {
+    if (code != platform::Clicked) return;
+    if (id == kBrowse) {
+        platform::FileRequest request;
+        request.mode = platform::FileMode::Open;
+        request.title = gui::LangText(25054);
+        request.initialFolder = gui::AppSettings().common.szWzipPath;
+        request.filters = {{"EXE Files", "*.exe"}, {"All Files (*.*)", "*.*"}};
+        std::vector<std::string> chosen = platform::ChooseFiles(this, request);
+        if (!chosen.empty()) setText(kPath, chosen.front());
+    } else if (id == platform::IdOk) {
+        const std::string path = text(kPath), extension = text(kExtension);
+        if (path.empty() || extension.empty()) {
+            focus(path.empty() ? kPath : kExtension);
+            return;
+        }
+        gui::AppSettings().common.szWzipPath = path;
+        gui::AppSettings().common.szWzipExt = StoredExtension(extension);
+        gui::WriteArchiverSettings();
+        endDialog(1);
+    } else if (id == platform::IdCancel) {
+        endDialog(0);
+    }
+}
+
+int ConfigureZip(platform::Dialog* owner) {
+    ConfigureZipDialog dialog;
+    return dialog.runModal(owner) == 1 ? 1 : 0;
+}
+
+bool ArchiverConfigured() {
+    const gui::CommonSettings& settings = gui::AppSettings().common;
+    return CompressionAvailable(settings.szWzipPath, settings.szWzipExt);
+}
+
+void CompressHtml(platform::Dialog* owner, const std::string& htmlPath) {
+    struct stat info {};
+    if (stat(htmlPath.c_str(), &info) != 0) {
+        platform::MessageBox(owner, FormatMessage(gui::LangText(25061), {htmlPath}), "WinZip",
+                             platform::MbOk | platform::MbIconWarning);
+        return;
+    }
+    const gui::CommonSettings& settings = gui::AppSettings().common;
+    const ProgramLocation archiver = LocateArchiver(settings.szWzipPath);
+    std::optional<std::string> ignored;
+    fnStartDjvUsed(archiver.directory, archiver.file, ArchiverArguments(htmlPath, settings.szWzipExt),
+                   ignored);
+}
+
+} // namespace tools

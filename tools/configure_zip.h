@@ -1,0 +1,29 @@
+// The archiver settings dialog and the compression of one HTML file.
+#pragma once
+
+#include "dialog.h"
+
+#include <string>
+
+namespace tools {
+
+class ConfigureZipDialog : public platform::Dialog {
+  public:
+    static constexpr int kPath = 21310, kBrowse = 21311, kExtension = 21312;
+
+    ConfigureZipDialog() : Dialog(1211) {}
+    void onInit() override;
+    void onCommand(int id, int code) override;
+};
+
+// Shows the dialog; 1 when it was left with OK (settings taken over and saved).
+int ConfigureZip(platform::Dialog* owner);
+
+// Whether the "Compress HTML" boxes of the pages can be used with the current settings.
+bool ArchiverConfigured();
+
+// Adds the HTML file to "<path without .html>.<extension>" with the configured
+// archiver, on the GUI thread. Only a missing HTML file is reported.
+void CompressHtml(platform::Dialog* owner, const std::string& htmlPath);
+
+} // namespace tools

@@ -1,0 +1,21 @@
+#include "djvused_commands.h"
+
+namespace tools {
+
+std::string DjvusedPageCountArguments(const std::string& book) {
+    return "-e n " + QuoteArgument(book);
+}
+
+std::string DjvusedScriptArguments(const std::string& script, const std::string& book) {
+    return "-f " + QuoteArgument(script) + " " + QuoteArgument(book);
+}
+
+std::string DjvusedPageTextArguments(int page, const std::string& book) {
+    return "-e \"select " + std::to_string(page) + ";output-txt;\" " + QuoteArgument(book);
+}
+
+std::string DjvusedRemoveTextArguments(const std::string& book) {
+    return "-e \"select;remove-txt;save\" " + QuoteArgument(book);
+}
+
+} // namespace tools

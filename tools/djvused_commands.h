@@ -1,0 +1,20 @@
+// The argument texts of every djvused run. Paths go through QuoteArgument, so a
+// path with blanks, quotes or shell characters reaches djvused as one argument.
+#pragma once
+
+#include <string>
+
+#include "command_line.h"
+
+namespace tools {
+
+// -e n "book": prints the page count.
+std::string DjvusedPageCountArguments(const std::string& book);
+// -f "script" "book": runs a script over the book.
+std::string DjvusedScriptArguments(const std::string& script, const std::string& book);
+// -e "select N;output-txt;" "book": prints the hidden text of page N (from 1).
+std::string DjvusedPageTextArguments(int page, const std::string& book);
+// -e "select;remove-txt;save" "book": removes all hidden text.
+std::string DjvusedRemoveTextArguments(const std::string& book);
+
+} // namespace tools

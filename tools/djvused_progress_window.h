@@ -1,0 +1,32 @@
+// The small window shown while a script is burned into a book: an animation, the
+// book's path, Cancel (Exit once the run is over) and "View errors".
+#pragma once
+
+#include "dialog.h"
+
+#include <string>
+
+namespace tools {
+
+// The private message that tells the window the run is over.
+inline constexpr int WM_DJVUSED_FINISHED = 2024;
+
+class DjvusedProgressWindow : public platform::Dialog {
+  public:
+    static constexpr int kAnimation = 21010, kFileLine = 21011, kViewErrors = 21012, kCancel = 2;
+
+    DjvusedProgressWindow() : Dialog(1215) {}
+    void onInit() override;
+    void onCommand(int id, int code) override;
+    long onMessage(int message, long wParam, long lParam) override;
+    void onDestroy() override;
+};
+
+// The progress window that is open, or null.
+DjvusedProgressWindow* CurrentProgressWindow();
+
+// The output of the burn whose worker has ended (what "View errors" shows), or null.
+const std::string* CurrentToolOutput();
+void SetCurrentToolOutput(const std::string* output);
+
+} // namespace tools

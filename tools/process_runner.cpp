@@ -1,0 +1,223 @@
+#include "process_runner.h"
+
+#include "command_line.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+extern char** environ;
+
+namespace tools {
+
+std::atomic<int> _bThreadCancel{0};
+std::atomic<int> bProgressCancel{0};
+
+namespace {
+
+// How long one wait for output or the child's end lasts before the cancel flag
+// is looked at again.
+constexpr int kPollMilliseconds = 100;
+
+struct AbandonedChild {
+    pid_t pid;
+    int pipe; // read end, still drained so that the child never blocks on it; -1 once closed
+};
+
+std::mutex abandonedLock;
+std::vector<AbandonedChild> abandoned;
+
+class FileDescriptor {
+  public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { Close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+    void Close() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// Reads what is waiting in a non-blocking pipe. Keeps bytes in `kept` up to the
+// limit and drops the rest. Returns false once the pipe is closed at the other end.
+bool DrainPipe(int fd, std::string* kept) {
+    char chunk[65536];
+    while (true) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            if (kept && kept->size() < kToolOutputLimit)
+                kept->append(chunk, std::min(static_cast<std::size_t>(got), kToolOutputLimit - kept->size()));
+            continue;
+        }
+        if (got == 0) return false;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+}
+
+class SpawnSetup {
+  public:
+    SpawnSetup() {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawnattr_init(&attributes_);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    // Fails when the setup could not be completed, so that nothing starts half-prepared.
+    bool Prepare(int writeEnd, const std::string& directory) {
+        bool ok = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+                  posix_spawn_file_actions_adddup2(&actions_, writeEnd, 1) == 0 &&
+                  posix_spawn_file_actions_adddup2(&actions_, writeEnd, 2) == 0;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+        // Every other descriptor of this process stays out of the child.
+        ok = ok && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
+#endif
+        if (!directory.empty())
+            ok = ok && posix_spawn_file_actions_addchdir_np(&actions_, directory.c_str()) == 0;
+
+        // The child starts with default signal handling and nothing blocked, whatever
+        // the GUI has set up for itself.
+        sigset_t none, defaults;
+        sigemptyset(&none);
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        ok = ok && posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
+             posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
+             posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+        return ok;
+    }
+
+    const posix_spawn_file_actions_t* Actions() const {
+        return &actions_;
+    }
+    const posix_spawnattr_t* Attributes() const {
+        return &attributes_;
+    }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+};
+
+int RunTool(const std::string& directory, const std::string& program, const std::string& arguments,
+            std::optional<std::string>& output) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return kToolNotStarted;
+    FileDescriptor readEnd(ends[0]), writeEnd(ends[1]);
+
+    std::string path = directory + program;
+    std::vector<std::string> args = SplitCommandLine(arguments);
+    args.insert(args.begin(), path);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    SpawnSetup setup;
+    if (!setup.Prepare(writeEnd.Get(), directory)) return kToolNotStarted;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), setup.Actions(), setup.Attributes(), argv.data(), environ) != 0)
+        return kToolNotStarted;
+    writeEnd.Close();
+    fcntl(readEnd.Get(), F_SETFL, fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);
+
+    std::string collected;
+    bool pipeOpen = true, ended = false, fault = false;
+    int status = 0;
+    while (true) {
+        pid_t waited = waitpid(pid, &status, WNOHANG);
+        if (waited == pid) {
+            ended = true;
+            break;
+        }
+        if (waited < 0 && errno != EINTR) {
+            fault = true; // the child is no longer ours to wait for
+            break;
+        }
+        if (_bThreadCancel.load()) break;
+        if (pipeOpen) {
+            pollfd ready{readEnd.Get(), POLLIN, 0};
+            poll(&ready, 1, kPollMilliseconds);
+            pipeOpen = DrainPipe(readEnd.Get(), &collected);
+        } else {
+            poll(nullptr, 0, kPollMilliseconds);
+        }
+    }
+    // What the child wrote just before it ended is still in the pipe. A grandchild
+    // may hold the pipe open, so this read never waits.
+    if (ended && pipeOpen) DrainPipe(readEnd.Get(), &collected);
+
+    if (!ended && !fault) {
+        std::lock_guard guard(abandonedLock);
+        abandoned.push_back({pid, readEnd.Release()});
+    }
+    if (fault) {
+        output = std::move(collected);
+        return kToolFault;
+    }
+
+    const bool cancelled = _bThreadCancel.load() != 0;
+    output = cancelled ? std::string() : std::move(collected);
+    if (cancelled) return kToolCancelled;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kToolSucceeded : kToolFailed;
+}
+
+} // namespace
+
+int fnStartDjvUsed(const std::string& directory, const std::string& program, const std::string& arguments,
+                   std::optional<std::string>& output) {
+    _bThreadCancel.store(0);
+    output.reset();
+    bProgressCancel.store(0);
+    try {
+        ReapAbandonedChildren();
+        return RunTool(directory, program, arguments, output);
+    } catch (...) {
+        return kToolFault;
+    }
+}
+
+std::size_t ReapAbandonedChildren() {
+    std::lock_guard guard(abandonedLock);
+    std::erase_if(abandoned, [](AbandonedChild& child) {
+        if (child.pipe >= 0 && !DrainPipe(child.pipe, nullptr)) {
+            close(child.pipe);
+            child.pipe = -1;
+        }
+        int status = 0;
+        pid_t waited = waitpid(child.pid, &status, WNOHANG);
+        if (waited == 0 || (waited < 0 && errno == EINTR)) return false;
+        if (child.pipe >= 0) close(child.pipe);
+        return true;
+    });
+    return abandoned.size();
+}
+
+std::vector<pid_t> AbandonedChildren() {
+    std::lock_guard guard(abandonedLock);
+    std::vector<pid_t> pids;
+    for (const auto& child : abandoned) pids.push_back(child.pid);
+    return pids;
+}
+
+} // namespace tools

@@ -1,0 +1,32 @@
+// The one worker thread of the desktop program: it runs a tool through the
+// runner while the GUI thread keeps the windows alive and polls.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace tools {
+
+// 1 from just before the worker starts until it has stored its result.
+extern std::atomic<int> bWorkerRunning;
+// The runner's result as the worker stored it; read it only after bWorkerRunning
+// has been seen clear.
+extern std::atomic<int> nWorkerResult;
+
+// The worker's stack: the runner goes through libc's process start, which needs
+// far more than a few kilobytes.
+inline constexpr std::size_t kWorkerStackSize = 1 << 20;
+
+// Sets bWorkerRunning and starts the worker, which calls fnStartDjvUsed with these
+// values, stores the result and the output (through `output`, which must stay valid
+// until bWorkerRunning clears), then clears bWorkerRunning. When the thread cannot
+// be started, returns false with bWorkerRunning clear and nWorkerResult kToolFault.
+bool StartToolWorker(const std::string& directory, const std::string& program, const std::string& arguments,
+                     std::optional<std::string>* output);
+
+// Releases the ended worker thread; call after bWorkerRunning has cleared.
+void JoinToolWorker();
+
+} // namespace tools
