@@ -169,9 +169,7 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
         platform::Dialog d =
             t[0] >= '0' && t[0] <= '9' ? platform::Dialog(std::stoi(t)) : platform::Dialog(t);
         ASSERT_TRUE(d.createModeless(nullptr)) << t;
-        for (int id : ids) {
-            if (id != -1) EXPECT_TRUE(d.has(id)) << section << " " << id;
-        }
+        for (int id : ids) EXPECT_TRUE(id == -1 || d.has(id)) << section << " " << id;
         d.destroy();
     }
     // Every built-in text has its Russian one.
