@@ -80,12 +80,25 @@ TEST_F(ProfileTest, OversizedFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(ProfileTest, UnwritableFolderLeavesTheFileAsItWas) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    writeSettings("[s]\nk=v\n");
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-    EXPECT_FALSE(WritePrivateProfileString("s", "k", "new", settingsFile()));
-    ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ(settings(), "[s]\nk=v\n");
+    // A folder that cannot take the new file: its name is taken by a plain file.
+    testsupport::WriteFile(dir / "blocked", "not a folder");
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "new", dir / "blocked/Quillet.ini"));
+    if (::geteuid() != 0) { // root writes into read-only folders
+        writeSettings("[s]\nk=v\n");
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+        EXPECT_FALSE(WritePrivateProfileString("s", "k", "new", settingsFile()));
+        ::chmod(dir.Path().c_str(), 0755);
+        EXPECT_EQ(settings(), "[s]\nk=v\n");
+    }
+}
+
+TEST_F(ProfileTest, PagesGoOnWhenTheSettingsCannotBeWritten) {
+    testsupport::WriteFile(dir / "blocked", "not a folder");
+    OverrideProgramPaths({dir / "blocked/Quillet.ini", {}, {}});
+    AppSettings().batch.szProjPath = "/project";
+    WriteBatchSettings(); // ignored, nothing reported
+    ReadBatchSettings();
+    EXPECT_EQ(AppSettings().batch.szProjPath, "");
 }
 
 using SettingsTest = ShellTest;

@@ -17,7 +17,7 @@ namespace drive = platform::testing;
 namespace {
 
 class FrameTest : public ShellTest {
-protected:
+  protected:
     ~FrameTest() override {
         if (frame.exists()) frame.destroy();
         platform::CloseHelpWindow();
@@ -51,9 +51,12 @@ TEST_F(FrameTest, ModeButtonsOpenTheirPagesAndPrevReturnsKeepingTheMode) {
         const char* next;
     };
     const Case cases[] = {
-        {20710, 3, 3, "DJVU Decoder", "&Finish"},   {20711, 1, 2, "Manual mode", "&Finish"},
-        {20712, 2, 1, "Batch processing mode", "&Next>"}, {20713, 4, 4, "Burn OCR file in DjVu", "&Finish"},
-        {20714, 5, 5, "Extract OCR Layer", "&Finish"}, {20715, 6, 6, "Remove OCR Layer", "&Finish"},
+        {20710, 3, 3, "DJVU Decoder", "&Finish"},
+        {20711, 1, 2, "Manual mode", "&Finish"},
+        {20712, 2, 1, "Batch processing mode", "&Next>"},
+        {20713, 4, 4, "Burn OCR file in DjVu", "&Finish"},
+        {20714, 5, 5, "Extract OCR Layer", "&Finish"},
+        {20715, 6, 6, "Remove OCR Layer", "&Finish"},
         {20716, 7, 7, "Dump Pictures Info (for ScanKromsator)", "&Next>"},
     };
     for (const Case& c : cases) {
@@ -225,7 +228,9 @@ TEST_F(FrameTest, WalksEveryPageInRussianAndBack) {
 }
 
 // Pixels of a picture button at a point, as it is drawn now.
-static QColor PixelAt(QWidget* w, QPoint p) { return w->grab().toImage().pixelColor(p); }
+static QColor PixelAt(QWidget* w, QPoint p) {
+    return w->grab().toImage().pixelColor(p);
+}
 
 TEST_F(FrameTest, PictureButtonsTrackHotAndPressedStates) {
     open();
@@ -279,7 +284,8 @@ TEST_F(FrameTest, MagentaInAPictureShowsTheBackground) {
     const QPoint corner((batch->width() - bitmap.width()) / 2, (batch->height() - bitmap.height()) / 2);
     EXPECT_EQ(shown.pixelColor(corner), batch->palette().color(batch->backgroundRole()));
     for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) ASSERT_NE(shown.pixelColor(x, y), QColor(255, 0, 255)) << x << "," << y;
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_NE(shown.pixelColor(x, y), QColor(255, 0, 255)) << x << "," << y;
 }
 
 TEST_F(FrameTest, DroppedFilesReachTheShownPage) {
