@@ -39,6 +39,8 @@ class LanguagePack {
     // when file is null or cannot be read.
     int LoadPack(const LanguageFile* file);
     const std::vector<LangSection>& Sections() const { return sections_; }
+    // Back to the built-in texts (no pack active).
+    void Unload() { sections_.clear(); }
 
     // Sets the texts of `dialog` that the active pack's `section` names.
     void ApplyToDialog(platform::Dialog& dialog, const std::string& section) const;

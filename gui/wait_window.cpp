@@ -13,7 +13,10 @@ namespace {
 class WaitWindow : public platform::Dialog {
   public:
     WaitWindow() : Dialog(1212) {}
-    void onInit() override { ApplyToDialog(*this, "wait_DLG"); }
+    void onInit() override {
+        widget()->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint); // no caption
+        ApplyToDialog(*this, "wait_DLG");
+    }
     void onCommand(int, int) override {} // Escape does not close it
 };
 

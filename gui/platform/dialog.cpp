@@ -49,10 +49,9 @@ bool Dialog::load(QWidget* parentWidget) {
     // Sizes given in dialog units become pixels of this dialog's font.
     for (QWidget* c : w->findChildren<QWidget*>()) {
         const QVariant size = c->property("dluSize");
-        if (size.isValid()) {
-            const QRect px = dialogUnitsToPixels(QRect(QPoint(0, 0), size.toSize()));
-            c->setMinimumSize(px.size());
-        }
+        if (size.isValid()) c->setMinimumSize(dialogUnitsToPixels(QRect(QPoint(0, 0), size.toSize())).size());
+        const QVariant fixed = c->property("dluFixedSize");
+        if (fixed.isValid()) c->setFixedSize(dialogUnitsToPixels(QRect(QPoint(0, 0), fixed.toSize())).size());
     }
     const QVariant topSize = w->property("dluSize");
     if (topSize.isValid())

@@ -27,7 +27,6 @@ static Dialog* OwningDialog(QWidget* control) {
 
 void OwnerDrawButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(backgroundRole()));
     DrawItem item;
     item.id = property("ctrlId").toInt();
     item.painter = &painter;

@@ -1,0 +1,77 @@
+// Renders every dialog template to PNG, and the wizard frame with its mode
+// page, so the windows can be looked at without a desktop:
+//   lintava-render <output folder> [suffix]
+// Settings and language packs are not touched: the frame uses the built-in
+// texts, or the pack named by LINTAVA_RENDER_LANGUAGE_PACK (a file path).
+#include "app_errors.h"
+#include "dialog.h"
+#include "language_pack.h"
+#include "program_paths.h"
+#include "wizard_frame.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool Save(QWidget* w, const QString& path) {
+    // The natural size (adjustSize would cap it to part of the small offscreen screen).
+    w->resize(w->sizeHint().expandedTo(w->minimumSizeHint()));
+    QApplication::processEvents();
+    const bool ok = w->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/1310.png")));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: lintava-render <output folder> [suffix]\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QDir().mkpath(out);
+    const QString scratch = QDir::tempPath() + QStringLiteral("/lintava-render-settings.ini");
+    gui::OverrideProgramPaths({scratch.toStdString(), {"/nonexistent"}, {}});
+    if (const char* pack = std::getenv("LINTAVA_RENDER_LANGUAGE_PACK")) {
+        gui::LanguageFile file{pack, "render"};
+        gui::Lang().LoadPack(&file);
+    }
+    bool ok = true;
+
+    // The frame as the program shows it first.
+    gui::AppTitle() = gui::LangText(25019);
+    gui::WizardFrame frame;
+    if (!frame.createModeless(nullptr)) return 1;
+    gui::ApplyToDialog(frame, "main_DLG");
+    frame.RefreshPageTexts();
+    ok &= Save(frame.widget(), out + QStringLiteral("/frame-mode-page%1.png").arg(suffix));
+    frame.destroy();
+
+    // Every template on its own.
+    const QStringList templates = QDir(QStringLiteral(":/dialogs")).entryList({QStringLiteral("*.ui")});
+    for (const QString& name : templates) {
+        const QString base = name.chopped(3);
+        bool numbered = false;
+        const int id = base.section(u'_', 0, 0).toInt(&numbered);
+        platform::Dialog d = numbered ? platform::Dialog(id) : platform::Dialog(base.toStdString());
+        if (!d.createModeless(nullptr)) {
+            std::printf("FAILED %s\n", qPrintable(name));
+            ok = false;
+            continue;
+        }
+        ok &= Save(d.widget(), out + QStringLiteral("/dialog-%1%2.png").arg(base, suffix));
+        d.destroy();
+    }
+    QFile::remove(scratch);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,152 @@
+// Shared helpers: folders, walking, list sorting, the error-log buffer and
+// the chooser result forms.
+#include "choosers.h"
+#include "dialog.h"
+#include "directory_walker.h"
+#include "enter_folder.h"
+#include "shell_fixture.h"
+#include "sort_list_box.h"
+#include "text_buffer.h"
+#include "wait_window.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace gui;
+namespace fs = std::filesystem;
+
+using HelperTest = ShellTest;
+
+namespace {
+
+std::string CurrentDir() {
+    return fs::current_path().string();
+}
+
+// Restores the working directory that EnterFolder changes.
+struct KeepCurrentDir {
+    fs::path saved = fs::current_path();
+    ~KeepCurrentDir() { fs::current_path(saved); }
+};
+
+} // namespace
+
+TEST_F(HelperTest, EnterFolderMakesAnExistingFolderCurrent) {
+    KeepCurrentDir keep;
+    fs::create_directory(dir.Path() / "sub");
+    EXPECT_EQ(EnterFolder(dir / "sub/"), 1); // trailing "/" dropped
+    EXPECT_EQ(CurrentDir(), fs::canonical(dir.Path() / "sub").string());
+    EXPECT_EQ(EnterFolder(".."), 1); // relative paths work too
+    EXPECT_EQ(CurrentDir(), fs::canonical(dir.Path()).string());
+    EXPECT_EQ(EnterFolder("/"), 1);
+    EXPECT_EQ(CurrentDir(), "/");
+    EXPECT_EQ(EnterFolder(dir / "missing"), 0);
+    EXPECT_EQ(EnterFolder(""), 0);
+    EXPECT_EQ(CurrentDir(), "/"); // a failed test leaves the current folder
+}
+
+namespace {
+
+struct Recorder : DirectoryWalker {
+    using DirectoryWalker::DirectoryWalker;
+    std::vector<std::string> events;
+    void OnFile(const std::string& path, const std::string&, const std::string&, void*) override {
+        events.push_back("file " + path.substr(Root().size()));
+    }
+    void OnFolder(const std::string& path, const std::string&, const std::string&, void*) override {
+        events.push_back("folder " + path.substr(Root().size()));
+    }
+};
+
+} // namespace
+
+TEST_F(HelperTest, WalkerGoesBreadthFirstAndSkipsDotFoldersAndLinks) {
+    const fs::path root = dir.Path() / "root";
+    fs::create_directories(root / "x" / "deep");
+    fs::create_directories(root / ".hidden");
+    testsupport::WriteFile((root / "a.txt").string(), "");
+    testsupport::WriteFile((root / "x" / "b.txt").string(), "");
+    testsupport::WriteFile((root / ".hidden" / "never.txt").string(), "");
+    fs::create_directory_symlink(root, root / "x" / "loop"); // would never end if entered
+    Recorder walker(root.string());
+    walker.Walk(nullptr);
+    const std::vector<std::string> expected = {
+        "folder .",      "folder ..",     "folder .hidden",  "file a.txt",
+        "folder x",      "folder x/.",    "folder x/..",     "file x/b.txt",
+        "folder x/deep", "folder x/loop", "folder x/deep/.", "folder x/deep/..",
+    };
+    EXPECT_EQ(walker.events, expected);
+}
+
+TEST_F(HelperTest, SortListBoxKeepsTheFirstOfEqualTexts) {
+    platform::Dialog d(9001);
+    ASSERT_TRUE(d.createModeless(nullptr));
+    const char* texts[] = {"b", "A", "a", "b"};
+    for (int i = 0; i < 4; ++i) d.listAdd(106, texts[i], 100 + i);
+    SortListBox(d, 106);
+    ASSERT_EQ(d.listCount(106), 3);
+    EXPECT_EQ(d.listText(106, 0), "A");
+    EXPECT_EQ(d.listText(106, 1), "a");
+    EXPECT_EQ(d.listText(106, 2), "b");
+    EXPECT_EQ(d.listData(106, 2), 100); // the first "b"
+    d.destroy();
+}
+
+TEST_F(HelperTest, TextBufferGrowsInSteps) {
+    TextBuffer buffer;
+    EXPECT_EQ(buffer.Append(""), 1);
+    EXPECT_EQ(buffer.Capacity(), 0u);
+    EXPECT_EQ(buffer.Append("0123456789"), 1);
+    EXPECT_EQ(buffer.Capacity(), 2000u);
+    const std::string big(3000, 'x');
+    EXPECT_EQ(buffer.Append(big.c_str()), 1);
+    EXPECT_EQ(buffer.Capacity(), 5010u);
+    EXPECT_EQ(buffer.Length(), 3010u);
+    EXPECT_EQ(std::string(buffer.Data()), "0123456789" + big);
+}
+
+TEST_F(HelperTest, ChoosersGiveTheSystemsResultForms) {
+    platform::Dialog d(9001);
+    ASSERT_TRUE(d.createModeless(nullptr));
+    const std::vector<FileFilter> filters = {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}};
+    std::string result = "stale";
+
+    prompts.answerFiles({"/books/one.djvu"});
+    EXPECT_EQ(ChooseOpenFiles(&d, 25052, "/books", result, filters, 26000), 1);
+    EXPECT_EQ(result, "/books/one.djvu");
+
+    prompts.answerFiles({"/books/a.djvu", "/books/b.djv"});
+    EXPECT_EQ(ChooseOpenFiles(&d, 25052, "/books", result, filters, 26000), 1);
+    EXPECT_EQ(result, std::string("/books\0a.djvu\0b.djv\0\0", 21)); // names end with an empty text
+    EXPECT_EQ(SplitMultipleSelection(result), (std::vector<std::string>{"/books/a.djvu", "/books/b.djv"}));
+    EXPECT_EQ(SplitMultipleSelection("/books/one.djvu"), std::vector<std::string>{"/books/one.djvu"});
+
+    prompts.answerFiles({"/books/a.djvu", "/books/b.djv"});
+    EXPECT_EQ(ChooseOpenFiles(&d, 25052, "/books", result, filters, 10), 0); // does not fit
+    EXPECT_EQ(result, "");
+
+    EXPECT_EQ(ChooseOpenFile(&d, 25052, "/books", result, filters), 0); // cancelled
+    const platform::FileRequest& last = prompts.fileRequests().back();
+    EXPECT_EQ(last.title, "Select DJVU file");
+    EXPECT_EQ(last.initialFolder, "/books");
+    EXPECT_EQ(last.defaultExtension, "dirinfo");
+
+    std::string file = "proposed.txt";
+    prompts.answerFiles({"/out/chosen.txt"});
+    EXPECT_EQ(ChooseSaveFile(&d, 25051, "/out", file, filters, "txt"), 1);
+    EXPECT_EQ(file, "/out/chosen.txt");
+    EXPECT_EQ(prompts.fileRequests().back().proposedName, "proposed.txt");
+
+    prompts.answerFolder("/picked");
+    EXPECT_EQ(BrowseForFolder(&d, "", result), 1);
+    EXPECT_EQ(result, "/picked");
+    EXPECT_EQ(BrowseForFolder(&d, "/x", result), 0);
+    d.destroy();
+}
+
+TEST_F(HelperTest, WaitWindowShowsAndCloses) {
+    EXPECT_EQ(ShowWaitWindow(nullptr), 1);
+    EXPECT_TRUE(WaitWindowShown());
+    CloseWaitWindow();
+    EXPECT_FALSE(WaitWindowShown());
+}

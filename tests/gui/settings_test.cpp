@@ -1,0 +1,291 @@
+// The private-profile reader and writer, and the settings file's keys,
+// defaults and read checks.
+#include "private_profile.h"
+#include "shell_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace gui;
+
+using ProfileTest = ShellTest;
+
+TEST_F(ProfileTest, ReadsWithTheWindowsRules) {
+    writeSettings("top=ignored\r\n"
+                  "[Common]\r\n"
+                  "  Language = English (UK)  \r\n"
+                  "quoted=\"  two blanks  \"\r\n"
+                  "single='x'\r\n"
+                  "; note=comment\r\n"
+                  "bare\r\n"
+                  "dup=first\r\n"
+                  "dup=second\r\n"
+                  "[common]\r\n"
+                  "later=not seen\r\n");
+    const std::string f = settingsFile();
+    EXPECT_EQ(GetPrivateProfileString("COMMON", "language", "", 260, f), "English (UK)");
+    EXPECT_EQ(GetPrivateProfileString("common", "quoted", "", 260, f), "  two blanks  ");
+    EXPECT_EQ(GetPrivateProfileString("common", "single", "", 260, f), "x");
+    EXPECT_EQ(GetPrivateProfileString("common", "; note", "d", 260, f), "d");
+    EXPECT_EQ(GetPrivateProfileString("common", "dup", "", 260, f), "first");
+    EXPECT_EQ(GetPrivateProfileString("common", "later", "none", 260, f), "none"); // first section only
+    EXPECT_EQ(GetPrivateProfileString("common", "top", "none", 260, f), "none");
+    EXPECT_EQ(GetPrivateProfileString("common", "language", "", 8, f), "English"); // 7 bytes fit
+    EXPECT_EQ(GetPrivateProfileString("nosuch", "language", "dflt", 260, f), "dflt");
+    EXPECT_EQ(GetPrivateProfileString("common", "language", "", 260, dir / "missing.ini"), "");
+}
+
+TEST_F(ProfileTest, CutsOverlongTextsAtACharacterBoundary) {
+    writeSettings("[s]\nk=ЖЖЖЖ\n"); // two bytes each
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "", 6, settingsFile()),
+              "ЖЖ"); // 5 bytes allowed: 2 whole letters
+}
+
+TEST_F(ProfileTest, IntegersTakeSignAndLeadingDigits) {
+    writeSettings("[n]\na=42\nb=-3\nc=12abc\nd=abc\ne=\nf=+7\ng=4294967297\n");
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {{"a", 42}, {"b", -3}, {"c", 12}, {"d", 0},
+                          {"e", 99}, {"f", 7},  {"g", 1},  {"zz", 99}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPrivateProfileInt("n", c.key, 99, settingsFile()), c.expected) << c.key;
+}
+
+TEST_F(ProfileTest, WritingChangesOneKeyAndKeepsEverythingElse) {
+    writeSettings("; my notes\r\n[Batch]\r\nProj_Path=old\r\nother=1\r\n\r\n[decoder]\r\ndpi=300\r\n");
+    const std::string f = settingsFile();
+    ASSERT_TRUE(WritePrivateProfileString("batch", "proj_path", "/books/new", f));
+    ASSERT_TRUE(WritePrivateProfileString("batch", "added", "yes", f));
+    ASSERT_TRUE(WritePrivateProfileString("common", "language", "Русский", f));
+    EXPECT_EQ(settings(), "; my notes\r\n[Batch]\r\nProj_Path=/books/new\r\nother=1\r\nadded=yes\r\n\r\n"
+                          "[decoder]\r\ndpi=300\r\n\r\n[common]\r\nlanguage=Русский\r\n");
+    // A value with a line break would inject lines into the file: refused.
+    EXPECT_FALSE(WritePrivateProfileString("batch", "other", "1\n[common]\nlanguage=x", f));
+    EXPECT_EQ(GetPrivateProfileString("batch", "other", "", 260, f), "1");
+}
+
+TEST_F(ProfileTest, FirstWriteCreatesTheFile) {
+    ASSERT_TRUE(WritePrivateProfileString("common", "enghelp", "1", settingsFile()));
+    EXPECT_EQ(settings(), "[common]\nenghelp=1\n");
+}
+
+TEST_F(ProfileTest, OversizedFileIsNeitherReadNorReplaced) {
+    std::string big = "[s]\nk=v\n" + std::string(5 * 1024 * 1024, ';');
+    writeSettings(big);
+    EXPECT_EQ(GetPrivateProfileString("s", "k", "d", 260, settingsFile()), "d");
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "new", settingsFile()));
+    EXPECT_EQ(settings().size(), big.size());
+}
+
+TEST_F(ProfileTest, UnwritableFolderLeavesTheFileAsItWas) {
+    // A folder that cannot take the new file: its name is taken by a plain file.
+    testsupport::WriteFile(dir / "blocked", "not a folder");
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "new", dir / "blocked/Quillet.ini"));
+    if (::geteuid() != 0) { // root writes into read-only folders
+        writeSettings("[s]\nk=v\n");
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+        EXPECT_FALSE(WritePrivateProfileString("s", "k", "new", settingsFile()));
+        ::chmod(dir.Path().c_str(), 0755);
+        EXPECT_EQ(settings(), "[s]\nk=v\n");
+    }
+}
+
+TEST_F(ProfileTest, PagesGoOnWhenTheSettingsCannotBeWritten) {
+    testsupport::WriteFile(dir / "blocked", "not a folder");
+    OverrideProgramPaths({dir / "blocked/Quillet.ini", {}, {}});
+    AppSettings().batch.szProjPath = "/project";
+    WriteBatchSettings(); // ignored, nothing reported
+    ReadBatchSettings();
+    EXPECT_EQ(AppSettings().batch.szProjPath, "");
+}
+
+using SettingsTest = ShellTest;
+
+TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
+    ReadHelpSetting();
+    ReadBatchSettings();
+    ReadDecoderSettings();
+    ReadManualSettings();
+    const Settings& s = AppSettings();
+    EXPECT_EQ(s.common.bEnglishHelp, 0);
+    EXPECT_EQ(s.common.szHelpFile, "LINTAVA-RU.HLP");
+    EXPECT_EQ(s.batch.bTest, 1);
+    EXPECT_EQ(s.batch.bGenHtml, 1);
+    EXPECT_EQ(s.batch.bZipHtml, 1);
+    EXPECT_EQ(s.batch.bSaveOcrLayer, 1);
+    EXPECT_EQ(s.batch.nOcrType, 2);
+    EXPECT_EQ(s.decoder.nDpi, -1);
+    EXPECT_EQ(s.decoder.nResizeH, -1);
+    EXPECT_EQ(s.decoder.nDiskLimit, 1);
+    EXPECT_EQ(s.manual.bBurnDjvu, 1);
+}
+
+TEST_F(SettingsTest, ReadChecksRepairStoredValues) {
+    struct Case {
+        const char* file;
+        std::function<int()> value;
+        int expected;
+    };
+    auto& s = AppSettings();
+    const Case cases[] = {
+        {"[batch]\nocr_type=7\n",
+         [&] {
+             ReadBatchSettings();
+             return s.batch.nOcrType;
+         },
+         2},
+        {"[batch]\nocr_type=3\n",
+         [&] {
+             ReadBatchSettings();
+             return s.batch.nOcrType;
+         },
+         3},
+        {"[decoder]\ngray=1\nbitonal=1\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.bToBitonal;
+         },
+         0},
+        {"[decoder]\ngray=5\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.bToGray;
+         },
+         1},
+        {"[decoder]\nbitonal=1\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.bToBitonal;
+         },
+         1},
+        {"[decoder]\nbitonallevel=0\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.nBitonalLevel;
+         },
+         -1},
+        {"[decoder]\nbitonallevel=300\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.nBitonalLevel;
+         },
+         -1},
+        {"[decoder]\nbitonallevel=-1\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.nBitonalLevel;
+         },
+         -1},
+        {"[decoder]\nbitonallevel=255\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.nBitonalLevel;
+         },
+         255},
+        {"[decoder]\ndisklimit=9\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.nDiskLimit;
+         },
+         1},
+        {"[decoder]\ndisklimit=-3\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.nDiskLimit;
+         },
+         -3},
+        {"[decoder]\nresizew=0\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.nResizeW;
+         },
+         -1},
+        {"[decoder]\nresizew=640\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.nResizeW;
+         },
+         640},
+        {"[decoder]\noutformat=8\nlayer=4\nrotangle=-1\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.nOutFormat + s.decoder.nLayer + s.decoder.nRotate;
+         },
+         0},
+        {"[decoder]\nemptytiff=1\n",
+         [&] {
+             ReadDecoderSettings();
+             return s.decoder.bEmptyTiff;
+         },
+         0},
+        {"[common]\nenghelp=1x\n",
+         [&] {
+             ReadHelpSetting();
+             return s.common.bEnglishHelp;
+         },
+         1},
+        {"[common]\nenghelp=0\n",
+         [&] {
+             ReadHelpSetting();
+             return s.common.bEnglishHelp;
+         },
+         0},
+        {"[common]\nenghelp=yes\n",
+         [&] {
+             ReadHelpSetting();
+             return s.common.bEnglishHelp;
+         },
+         0},
+        {"[extract]\ncvthtml=4\n",
+         [&] {
+             ReadExtractSettings();
+             return s.extract.bConvertHtml;
+         },
+         1},
+        {"[manual]\ndirectUTF8=0\n",
+         [&] {
+             ReadManualSettings();
+             return s.manual.bDirectUtf8;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        writeSettings(c.file);
+        EXPECT_EQ(c.value(), c.expected) << c.file;
+    }
+    writeSettings("[common]\nenghelp=1x\n");
+    ReadHelpSetting();
+    EXPECT_EQ(s.common.szHelpFile, "LINTAVA-EN.HLP");
+}
+
+TEST_F(SettingsTest, LanguageNameIsCutToItsBuffer) {
+    writeSettings("[common]\nlanguage=" + std::string(60, 'x') + "\n");
+    ReadLanguageSetting();
+    EXPECT_EQ(AppSettings().common.szLanguage, std::string(39, 'x'));
+}
+
+TEST_F(SettingsTest, WritingKeepsNamesAndForgetsCharGranularity) {
+    auto& s = AppSettings();
+    s.batch.nOcrType = 3;
+    s.manual.szWorkPath = "/project";
+    WriteBatchSettings();
+    WriteManualSettings();
+    s = Settings();
+    ReadBatchSettings();
+    ReadManualSettings();
+    EXPECT_EQ(s.batch.nOcrType, 2);
+    EXPECT_EQ(s.manual.szWorkPath, "/project");
+    EXPECT_NE(settings().find("Workpath=/project"), std::string::npos);
+    EXPECT_NE(settings().find("ocr_type=2"), std::string::npos);
+}
+
+TEST_F(SettingsTest, SettingsFileFollowsTheProgramFolderOrTheUserFolder) {
+    gui::OverrideProgramPaths({});
+    const std::string path = SettingsFilePath();
+    if (::access(GetModuleDir().c_str(), W_OK) == 0)
+        EXPECT_EQ(path, GetModuleDir() + "Quillet.ini");
+    else
+        EXPECT_NE(path.find("/lintava/Quillet.ini"), std::string::npos);
+}

@@ -1,0 +1,330 @@
+// The wizard frame driven by control id: page switching, help, languages,
+// settings written by pages, and the mode page's picture buttons.
+#include "app_errors.h"
+#include "controls/button.h"
+#include "dialog_driver.h"
+#include "help_window.h"
+#include "mode_page.h"
+#include "shell_fixture.h"
+#include "wizard_frame.h"
+
+#include <QImage>
+#include <QTimer>
+
+using namespace gui;
+namespace drive = platform::testing;
+
+namespace {
+
+class FrameTest : public ShellTest {
+  protected:
+    ~FrameTest() override {
+        if (frame.exists()) frame.destroy();
+        platform::CloseHelpWindow();
+        drive::Settle();
+    }
+    void open() {
+        ReadLanguageSetting();
+        AppTitle() = LangText(25019);
+        ASSERT_TRUE(frame.createModeless(nullptr));
+        drive::Settle();
+    }
+    ModePage* modePage() { return dynamic_cast<ModePage*>(frame.currentPage()); }
+
+    WizardFrame frame;
+};
+
+} // namespace
+
+TEST_F(FrameTest, ModeButtonsOpenTheirPagesAndPrevReturnsKeepingTheMode) {
+    open();
+    ASSERT_NE(modePage(), nullptr);
+    EXPECT_EQ(frame.nCurrentPage, 0);
+    EXPECT_EQ(frame.text(WizardFrame::kTitleLine), "Select mode");
+    EXPECT_FALSE(frame.isEnabled(WizardFrame::kPrev));
+    EXPECT_TRUE(frame.isEnabled(WizardFrame::kNext));
+    EXPECT_FALSE(frame.isShown(WizardFrame::kNext));
+
+    struct Case {
+        int button, mode, page;
+        const char* title;
+        const char* next;
+    };
+    const Case cases[] = {
+        {20710, 3, 3, "DJVU Decoder", "&Finish"},
+        {20711, 1, 2, "Manual mode", "&Finish"},
+        {20712, 2, 1, "Batch processing mode", "&Next>"},
+        {20713, 4, 4, "Burn OCR file in DjVu", "&Finish"},
+        {20714, 5, 5, "Extract OCR Layer", "&Finish"},
+        {20715, 6, 6, "Remove OCR Layer", "&Finish"},
+        {20716, 7, 7, "Dump Pictures Info (for ScanKromsator)", "&Next>"},
+    };
+    for (const Case& c : cases) {
+        drive::Click(*frame.currentPage(), c.button);
+        drive::Settle();
+        EXPECT_EQ(frame.nCurrentPage, c.page) << c.button;
+        EXPECT_EQ(frame.nSelectedMode, c.mode) << c.button;
+        EXPECT_EQ(frame.text(WizardFrame::kTitleLine), c.title);
+        EXPECT_EQ(frame.text(WizardFrame::kNext), c.next);
+        EXPECT_EQ(frame.text(WizardFrame::kPrev), "<&Prev");
+        EXPECT_TRUE(frame.isEnabled(WizardFrame::kPrev));
+        EXPECT_FALSE(frame.isEnabled(WizardFrame::kNext));
+        EXPECT_TRUE(frame.currentPage()->widget()->isVisible());
+
+        drive::Click(frame, WizardFrame::kPrev);
+        drive::Settle();
+        ASSERT_NE(modePage(), nullptr);
+        EXPECT_EQ(frame.nSelectedMode, c.mode); // Prev keeps the mode
+        // Next goes to the page of the mode kept.
+        frame.sendCommand(WizardFrame::kNext);
+        EXPECT_EQ(frame.nCurrentPage, c.page);
+        frame.sendCommand(WizardFrame::kPrev);
+        drive::Settle();
+    }
+}
+
+TEST_F(FrameTest, SpaceOnTheFocusedBatchButtonOpensBatchProcessing) {
+    open();
+    frame.widget()->activateWindow();
+    ASSERT_TRUE(modePage()->control(20712)->hasFocus());
+    drive::Key(*modePage(), 20712, Qt::Key_Space);
+    drive::Settle();
+    EXPECT_EQ(frame.nSelectedMode, 2);
+    EXPECT_EQ(frame.nCurrentPage, 1);
+}
+
+TEST_F(FrameTest, EscapeEndsLikeExitAndThePageWritesItsSettings) {
+    ReadLanguageSetting();
+    AppTitle() = LangText(25019);
+    int code = -2;
+    QTimer::singleShot(0, [this] {
+        drive::Click(*frame.currentPage(), 20713); // burn page
+        drive::Settle();
+        AppSettings().burn.szDjvuPath = "/books/";
+        drive::Click(frame, WizardFrame::kEnglishHelp);
+        frame.currentPage()->widget()->setFocus();
+        drive::Key(*frame.currentPage(), 0, Qt::Key_Escape);
+    });
+    code = frame.runModal(nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(frame.exists());
+    const std::string ini = settings();
+    EXPECT_NE(ini.find("[burnocr]\ndjvupath=/books/\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("enghelp=1"), std::string::npos) << ini;
+}
+
+TEST_F(FrameTest, SwitchingPagesWritesTheLeavingPagesSettings) {
+    writeSettings("[batch]\nocr_type=3\nboolTest=0\n");
+    open();
+    drive::Click(*frame.currentPage(), 20712);
+    drive::Settle();
+    EXPECT_EQ(AppSettings().batch.nOcrType, 3);
+    drive::Click(frame, WizardFrame::kPrev);
+    drive::Settle();
+    EXPECT_NE(settings().find("ocr_type=2"), std::string::npos); // "Char" is not remembered
+    EXPECT_NE(settings().find("boolTest=0"), std::string::npos);
+}
+
+TEST_F(FrameTest, F1OpensTheContentsOnTheModePageAndThePageContextElsewhere) {
+    writeSettings("[common]\nenghelp=1\n");
+    open();
+    EXPECT_TRUE(frame.isChecked(WizardFrame::kEnglishHelp));
+    modePage()->focus(20712);
+    drive::Key(*modePage(), 20712, Qt::Key_F1);
+    platform::HelpState help = platform::CurrentHelp();
+    EXPECT_TRUE(help.open);
+    EXPECT_EQ(help.context, 0);
+    EXPECT_NE(help.path.find("LINTAVA-EN.HLP"), std::string::npos);
+    EXPECT_TRUE(frame.bHelpOpen);
+
+    drive::Click(frame, WizardFrame::kRussianHelp);
+    drive::Click(*frame.currentPage(), 20714);
+    drive::Settle();
+    frame.currentPage()->widget()->setFocus();
+    drive::Key(*frame.currentPage(), 0, Qt::Key_F1);
+    help = platform::CurrentHelp();
+    EXPECT_EQ(help.context, 5);
+    EXPECT_NE(help.path.find("LINTAVA-RU.HLP"), std::string::npos);
+
+    drive::Click(frame, WizardFrame::kHelp); // the Help button does the same
+    EXPECT_EQ(platform::CurrentHelp().context, 5);
+    frame.sendCommand(WizardFrame::kExit);
+    EXPECT_FALSE(platform::CurrentHelp().open);
+}
+
+TEST_F(FrameTest, MissingHelpFileIsQuiet) {
+    OverrideProgramPaths({settingsFile(), {(dir.Path() / "Language").string()}, dir / ""});
+    open();
+    drive::Click(frame, WizardFrame::kHelp);
+    EXPECT_FALSE(frame.bHelpOpen);
+    EXPECT_FALSE(platform::CurrentHelp().open);
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(FrameTest, SavedLanguageIsSearchedFromTheSecondItem) {
+    writePack("en.ini", "[common]\nname=English\n[main_DLG]\n9=Help EN\n");
+    writePack("uk.ini", "[common]\nname=English (UK)\n[main_DLG]\n9=Help UK\n");
+    writeSettings("[common]\nlanguage=english\n");
+    open();
+    EXPECT_EQ(frame.listCurrent(WizardFrame::kLanguageList), 1);
+    EXPECT_EQ(frame.text(WizardFrame::kHelp), "Help UK");
+}
+
+TEST_F(FrameTest, WithoutAMatchEnglishIsChosenAndRemembered) {
+    writePack("en.ini", "[common]\nname=English\n[main_DLG]\n9=Help EN\n");
+    writePack("de.ini", "[common]\nname=Deutsch\n[main_DLG]\n9=Hilfe\n");
+    open();
+    EXPECT_EQ(frame.text(WizardFrame::kHelp), "Help EN");
+    EXPECT_EQ(AppSettings().common.szLanguage, "English");
+    EXPECT_NE(settings().find("language=English"), std::string::npos);
+}
+
+TEST_F(FrameTest, WithoutEnglishNoPackIsApplied) {
+    writePack("de.ini", "[common]\nname=Deutsch\n[main_DLG]\n9=Hilfe\n");
+    open();
+    EXPECT_EQ(frame.listCurrent(WizardFrame::kLanguageList), -1);
+    EXPECT_EQ(frame.text(WizardFrame::kHelp), "&Help");
+    EXPECT_EQ(frame.title(), LangText(25019));
+}
+
+TEST_F(FrameTest, PackTitleReplacesTheCaptionOnlyWhenChosenLater) {
+    writePack("en.ini", "[common]\nname=English\n[main_DLG]\nTitle=Titled\n");
+    writePack("x.ini", "[common]\nname=Xtra\n[main_DLG]\nTitle=Xtra title\n");
+    writeSettings("[common]\nlanguage=English\n");
+    open();
+    EXPECT_EQ(frame.title(), AppTitle()); // start-up keeps the built-in caption
+    // Picking another pack from the list applies its title.
+    drive::Key(frame, WizardFrame::kLanguageList, Qt::Key_Down); // the user moves to the next item
+    drive::Settle();
+    EXPECT_EQ(frame.title(), "Xtra title");
+    EXPECT_NE(settings().find("language=Xtra"), std::string::npos);
+}
+
+TEST_F(FrameTest, WalksEveryPageInRussianAndBack) {
+    installShippedPack("English.ini");
+    installShippedPack("Russian.ini");
+    writeSettings("[common]\nlanguage=Русский\n");
+    open();
+    EXPECT_EQ(frame.text(WizardFrame::kTitleLine), "Выбор режима");
+    EXPECT_EQ(frame.text(WizardFrame::kExit), "&Выход");
+    EXPECT_EQ(modePage()->text(19011), "Пакетный режим OCR");
+    for (int button : {20710, 20711, 20712, 20713, 20714, 20715, 20716}) {
+        drive::Click(*frame.currentPage(), button);
+        drive::Settle();
+        EXPECT_EQ(frame.text(WizardFrame::kPrev), "<&Назад");
+        EXPECT_EQ(frame.text(WizardFrame::kTitleLine), LangText(FindPage(frame.nCurrentPage)->titleId));
+        EXPECT_TRUE(frame.currentPage()->text(29990).starts_with("Этот режим"));
+        drive::Click(frame, WizardFrame::kPrev);
+        drive::Settle();
+    }
+    // Back to English: every frame and page text follows.
+    const int english = frame.listFindPrefix(WizardFrame::kLanguageList, -1, "English");
+    ASSERT_GE(english, 0);
+    frame.listSetCurrent(WizardFrame::kLanguageList, english);
+    frame.sendCommand(WizardFrame::kLanguageList, platform::SelChange);
+    EXPECT_EQ(frame.text(WizardFrame::kTitleLine), "Select mode");
+    EXPECT_EQ(frame.text(WizardFrame::kExit), "&Exit");
+    EXPECT_EQ(modePage()->text(19011), "Batch mode OCR manager");
+}
+
+// Pixels of a picture button at a point, as it is drawn now.
+static QColor PixelAt(QWidget* w, QPoint p) {
+    return w->grab().toImage().pixelColor(p);
+}
+
+TEST_F(FrameTest, PictureButtonsTrackHotAndPressedStates) {
+    open();
+    ModePage* page = modePage();
+    QWidget* batch = page->control(20712);
+    QWidget* manual = page->control(20711);
+    const QColor background = batch->palette().color(batch->backgroundRole());
+    const int midY = batch->height() / 2;
+    const QPoint leftEdge(0, midY), bottomEdge(batch->width() / 2, batch->height() - 1);
+
+    // Flat: no frame until the mouse is over it.
+    EXPECT_EQ(PixelAt(batch, leftEdge), background);
+    drive::MouseMove(batch, batch->rect().center());
+    EXPECT_TRUE(page->button(20712)->hot());
+    EXPECT_EQ(PixelAt(batch, leftEdge), QColor(Qt::white));
+    EXPECT_EQ(PixelAt(batch, bottomEdge), QColor(128, 128, 128));
+
+    // Held down: a sunken double black frame and the picture one pixel lower right.
+    const QImage before = batch->grab().toImage();
+    drive::MousePress(batch, batch->rect().center());
+    EXPECT_TRUE(page->button(20712)->pressed());
+    const QImage pressed = batch->grab().toImage();
+    EXPECT_EQ(pressed.pixelColor(leftEdge), QColor(Qt::black));
+    EXPECT_EQ(pressed.pixelColor(1, midY), QColor(Qt::black));
+    EXPECT_EQ(pressed.pixelColor(bottomEdge), QColor(Qt::black));
+    const QPoint inside = batch->rect().center();
+    EXPECT_EQ(pressed.pixelColor(inside + QPoint(1, 1)), before.pixelColor(inside));
+
+    // Moving straight onto the next button leaves exactly one hot.
+    drive::MouseRelease(batch, QPoint(-50, -50)); // released outside: no click
+    EXPECT_FALSE(page->button(20712)->pressed());
+    EXPECT_EQ(frame.nCurrentPage, 0);
+    drive::MouseMove(manual, manual->rect().center());
+    EXPECT_TRUE(page->button(20711)->hot());
+    EXPECT_FALSE(page->button(20712)->hot());
+    EXPECT_EQ(HotButton(), page->button(20711));
+    EXPECT_EQ(PixelAt(batch, leftEdge), background);
+
+    // Over the page's background nothing stays hot.
+    drive::MouseMove(page->widget(), QPoint(1, 1));
+    EXPECT_EQ(HotButton(), nullptr);
+    EXPECT_FALSE(page->button(20711)->hot());
+}
+
+TEST_F(FrameTest, MagentaInAPictureShowsTheBackground) {
+    open();
+    QWidget* batch = modePage()->control(20712);
+    const QImage bitmap(QStringLiteral(":/bitmaps/1110.png"));
+    ASSERT_EQ(bitmap.pixelColor(0, 0), QColor(255, 0, 255));
+    const QImage shown = batch->grab().toImage();
+    const QPoint corner((batch->width() - bitmap.width()) / 2, (batch->height() - bitmap.height()) / 2);
+    EXPECT_EQ(shown.pixelColor(corner), batch->palette().color(batch->backgroundRole()));
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_NE(shown.pixelColor(x, y), QColor(255, 0, 255)) << x << "," << y;
+}
+
+TEST_F(FrameTest, DroppedFilesReachTheShownPage) {
+    open();
+    // Record what reaches the page through the frame.
+    struct DropPage : WizardPage {
+        DropPage() : WizardPage("placeholder_page", "burnocrSDLG", 25034) {}
+        std::vector<std::string> got;
+        void onInit() override {
+            startPage(25018);
+            acceptFrameDrops(true);
+        }
+        void onDrop(const std::vector<std::string>& paths) override { got = paths; }
+        void onDestroy() override { acceptFrameDrops(false); }
+    };
+    DropPage* shown = nullptr;
+    RegisterWizardPage(4, [&shown] {
+        auto p = std::make_unique<DropPage>();
+        shown = p.get();
+        return p;
+    });
+    drive::Click(*frame.currentPage(), 20713);
+    drive::Settle();
+    ASSERT_EQ(frame.currentPage(), shown);
+    EXPECT_TRUE(frame.acceptsDrops());
+    drive::Drop(frame, {"/tmp/book.DJV"});
+    EXPECT_EQ(shown->got, std::vector<std::string>{"/tmp/book.DJV"});
+    drive::Click(frame, WizardFrame::kPrev);
+    EXPECT_FALSE(frame.acceptsDrops());
+    RegisterWizardPage(4, nullptr);
+}
+
+TEST(FatalErrorTest, ShowsTheTextAndEndsWithCodeOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::ScriptedPrompter prompts;
+            AppTitle() = "Lintava";
+            FatalError(25011);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
