@@ -36,7 +36,7 @@ struct FrfOutcome {
 };
 
 class FrfReaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::ResetJobOptions();
         engine::Job().nPageNumber = 1;

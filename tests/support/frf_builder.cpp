@@ -13,9 +13,13 @@ ByteWriter& ByteWriter::U8(unsigned value) {
     return *this;
 }
 
-ByteWriter& ByteWriter::U16(unsigned value) { return U8(value).U8(value >> 8); }
+ByteWriter& ByteWriter::U16(unsigned value) {
+    return U8(value).U8(value >> 8);
+}
 
-ByteWriter& ByteWriter::U32(uint32_t value) { return U16(value & 0xFFFF).U16(value >> 16); }
+ByteWriter& ByteWriter::U32(uint32_t value) {
+    return U16(value & 0xFFFF).U16(value >> 16);
+}
 
 ByteWriter& ByteWriter::Units(const std::u16string& text) {
     for (char16_t unit : text) U16(unit);
@@ -26,10 +30,12 @@ ByteWriter& ByteWriter::ShortText(const std::u16string& text) {
     return U8(static_cast<unsigned>(text.size())).Units(text);
 }
 
-ByteWriter& ByteWriter::Count(uint32_t n) { return n < 255 ? U8(n) : U8(255).U32(n); }
+ByteWriter& ByteWriter::Count(uint32_t n) {
+    return n < 255 ? U8(n) : U8(255).U32(n);
+}
 
-FrfBlockSpec FrfTextBlock(const std::vector<std::u16string>& lines, uint32_t left, uint32_t top, uint32_t charWidth,
-                          uint32_t lineHeight) {
+FrfBlockSpec FrfTextBlock(const std::vector<std::u16string>& lines, uint32_t left, uint32_t top,
+                          uint32_t charWidth, uint32_t lineHeight) {
     FrfBlockSpec block;
     uint32_t widest = left;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -41,7 +47,8 @@ FrfBlockSpec FrfTextBlock(const std::vector<std::u16string>& lines, uint32_t lef
             if (unit == u' ' || unit == u'\u2028') {
                 // Separators get a narrow box of their own; blanks are gaps between words.
                 block.boxes.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y),
-                                       static_cast<uint16_t>(x + 1), static_cast<uint16_t>(y + lineHeight / 2)});
+                                       static_cast<uint16_t>(x + 1),
+                                       static_cast<uint16_t>(y + lineHeight / 2)});
             } else {
                 block.boxes.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y),
                                        static_cast<uint16_t>(x + charWidth - 2),
@@ -81,12 +88,14 @@ std::string FrfFile::PatchedAt(const std::string& mark, std::size_t extra, uint8
     return patched;
 }
 
-void FrfFile::Save(const std::string& path) const { WriteFile(path, bytes); }
+void FrfFile::Save(const std::string& path) const {
+    WriteFile(path, bytes);
+}
 
 namespace {
 
 class Builder {
-public:
+  public:
     explicit Builder(const FrfPageSpec& page) : page_(page), v_(page.version) {}
 
     FrfFile Build() {
@@ -102,7 +111,7 @@ public:
         return file_;
     }
 
-private:
+  private:
     void Mark(const std::string& name) { file_.marks[name] = w_.Size(); }
 
     // Marks the section and writes it, or its raw override.
@@ -148,9 +157,8 @@ private:
             }
         });
         Section("header.data1", [&] { w_.Zeros(10).Zeros(17); });
-        Section("header.data2", [&] {
-            w_.Zeros(10).I32(page_.width).I32(page_.height).I32(page_.resolution);
-        });
+        Section("header.data2",
+                [&] { w_.Zeros(10).I32(page_.width).I32(page_.height).I32(page_.resolution); });
         Section("header.directory", [&] {
             if (v_ != 6) w_.U32(0);
             w_.U8(1);
@@ -162,11 +170,16 @@ private:
 
     static uint8_t Kind(const FrfFrameSpec& frame) {
         switch (frame.index()) {
-        case 0: return 0;
-        case 1: return 1;
-        case 2: return 3;
-        case 3: return 4;
-        default: return std::get<FrfUnknownFrameSpec>(frame).kind;
+        case 0:
+            return 0;
+        case 1:
+            return 1;
+        case 2:
+            return 3;
+        case 3:
+            return 4;
+        default:
+            return std::get<FrfUnknownFrameSpec>(frame).kind;
         }
     }
 
@@ -179,9 +192,9 @@ private:
     }
 
     void TextPreamble(const FrfTextFrameSpec& frame) {
-        if (v_ == 27) w_.U8(4).Zeros(2);            // a = 4
+        if (v_ == 27) w_.U8(4).Zeros(2);                   // a = 4
         w_.U8(0).Zeros(v_ == 27 ? 40 : v_ == 6 ? 25 : 27); // b = 0
-        w_.U32(0);                                  // n = 0
+        w_.U32(0);                                         // n = 0
         if (v_ != 27) {
             w_.Zeros(7);
             return;
@@ -254,7 +267,8 @@ private:
         Section(name + ".layout", [&] { Layout(name, n, lines, paragraph); });
     }
 
-    void Layout(const std::string& name, uint32_t n, const std::vector<FrfLine>& lines, const FrfRect& paragraph) {
+    void Layout(const std::string& name, uint32_t n, const std::vector<FrfLine>& lines,
+                const FrfRect& paragraph) {
         // part a: one run over the whole text
         w_.U32(n);
         if (n == 0) {
@@ -332,7 +346,8 @@ private:
             w_.U32(0);
             if (v_ == 27) w_.U8(0).U8(2).U8(2).U8(1).U32(0).U32(0).U8(0); // c = 0, 2, e = 2
             w_.U32(0).U8(frame.rows).U8(frame.columns).Count(static_cast<uint32_t>(frame.cells.size()));
-            int64_t grid = int64_t{frame.rows} * (frame.columns + 8) - 1 + int64_t{frame.columns} * (frame.rows + 8);
+            int64_t grid =
+                int64_t{frame.rows} * (frame.columns + 8) - 1 + int64_t{frame.columns} * (frame.rows + 8);
             w_.Zeros(static_cast<std::size_t>(std::max<int64_t>(grid, 0)));
         });
         for (std::size_t i = 0; i < frame.cells.size(); ++i) {
@@ -419,7 +434,9 @@ private:
 
 } // namespace
 
-FrfFile BuildFrf(const FrfPageSpec& page) { return Builder(page).Build(); }
+FrfFile BuildFrf(const FrfPageSpec& page) {
+    return Builder(page).Build();
+}
 
 FrfPageSpec SampleFrfPage(int version) {
     FrfPageSpec page;

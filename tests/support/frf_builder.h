@@ -24,13 +24,19 @@ namespace testsupport {
 
 // Little-endian bytes.
 class ByteWriter {
-public:
+  public:
     ByteWriter& U8(unsigned value);
     ByteWriter& U16(unsigned value);
     ByteWriter& U32(uint32_t value);
     ByteWriter& I32(int32_t value) { return U32(static_cast<uint32_t>(value)); }
-    ByteWriter& Zeros(std::size_t n) { bytes_.append(n, '\0'); return *this; }
-    ByteWriter& Raw(const std::string& bytes) { bytes_ += bytes; return *this; }
+    ByteWriter& Zeros(std::size_t n) {
+        bytes_.append(n, '\0');
+        return *this;
+    }
+    ByteWriter& Raw(const std::string& bytes) {
+        bytes_ += bytes;
+        return *this;
+    }
     // UTF-16LE units, no count.
     ByteWriter& Units(const std::u16string& text);
     // u8 count then the units.
@@ -40,7 +46,7 @@ public:
     const std::string& Bytes() const { return bytes_; }
     std::size_t Size() const { return bytes_.size(); }
 
-private:
+  private:
     std::string bytes_;
 };
 
@@ -71,7 +77,7 @@ FrfBlockSpec FrfTextBlock(const std::vector<std::u16string>& lines, uint32_t lef
 
 struct FrfTextFrameSpec {
     std::vector<FrfBlockSpec> blocks;
-    std::u16string compoundLanguage = u"English";     // versions 6 to 15
+    std::u16string compoundLanguage = u"English"; // versions 6 to 15
     std::vector<std::u16string> languages = {u"English"};
     std::vector<std::u16string> fonts = {u"Times New Roman"};
     // Version 27: the preamble carries the extended layout, which ends the frame sequence.
@@ -98,8 +104,8 @@ struct FrfUnknownFrameSpec {
     uint8_t kind = 2;
 };
 
-using FrfFrameSpec =
-    std::variant<FrfTextFrameSpec, FrfPictureFrameSpec, FrfTableFrameSpec, FrfBarcodeFrameSpec, FrfUnknownFrameSpec>;
+using FrfFrameSpec = std::variant<FrfTextFrameSpec, FrfPictureFrameSpec, FrfTableFrameSpec,
+                                  FrfBarcodeFrameSpec, FrfUnknownFrameSpec>;
 
 struct FrfPageSpec {
     int version = 15;
