@@ -78,9 +78,9 @@ std::string FrfFile::TruncatedAt(const std::string& mark, std::size_t extra) con
     return bytes.substr(0, std::min(bytes.size(), At(mark) + extra));
 }
 
-std::string FrfFile::PatchedAt(const std::string& mark, std::size_t extra, uint8_t value) const {
+std::string FrfFile::PatchedAt(const std::string& mark, int64_t extra, uint8_t value) const {
     std::string patched = bytes;
-    std::size_t at = At(mark) + extra;
+    std::size_t at = static_cast<std::size_t>(static_cast<int64_t>(At(mark)) + extra);
     if (at < patched.size())
         patched[at] = static_cast<char>(value);
     else
@@ -264,58 +264,56 @@ class Builder {
             w_.U32(n + 1).Zeros(n + 1);
             if (v_ == 27) w_.Zeros(n + 1);
         });
-        Section(name + ".layout", [&] { Layout(name, n, lines, paragraph); });
+        Mark(name + ".layout");
+        Layout(name, n, lines, paragraph);
     }
 
-    void Layout(const std::string& name, uint32_t n, const std::vector<FrfLine>& lines,
-                const FrfRect& paragraph) {
-        // part a: one run over the whole text
-        w_.U32(n);
-        if (n == 0) {
-            w_.U32(0);
-        } else if (v_ == 6) {
-            w_.U32(1).U32(n).U32(0);
-        } else if (v_ == 10) {
-            w_.U32(1).U32(n).U32(0);
-        } else {
-            w_.U32(1).U32(n).Zeros(14);
-        }
-        // part b
-        Mark(name + ".layout.b");
-        if (v_ == 10) {
-            w_.U32(n).U32(1).U32(n).Zeros(14);
-        } else if (v_ == 15 || v_ == 27) {
-            w_.U32(n).U32(1).U32(n).U8(0).U8(0).U8(0).U8(0);
-            if (v_ == 15) {
-                w_.U32(n).U32(1).U32(n).U8(0);
-                w_.U32(n).U32(0); // m = 0
-            } else {
-                w_.U8(0).U8(0).Zeros(3); // z = 0
-                w_.U32(n).U8(0).U8(0).U32(n);
-                if (n == 0)
-                    w_.U32(0);
-                else
-                    w_.U32(1).U32(n).U8(0);
+    void Layout(const std::string& name, uint32_t n, const std::vector<FrfLine>& lines, const FrfRect& paragraph) {
+        Section(name + ".layout.a", [&] { // one run over the whole text
+            w_.U32(n);
+            if (n == 0)
+                w_.U32(0);
+            else if (v_ == 6 || v_ == 10)
+                w_.U32(1).U32(n).U32(0);
+            else
+                w_.U32(1).U32(n).Zeros(14);
+        });
+        Section(name + ".layout.b", [&] {
+            if (v_ == 10) {
+                w_.U32(n).U32(1).U32(n).Zeros(14);
+            } else if (v_ == 15 || v_ == 27) {
+                w_.U32(n).U32(1).U32(n).U8(0).U8(0).U8(0).U8(0);
+                if (v_ == 15) {
+                    w_.U32(n).U32(1).U32(n).U8(0);
+                    w_.U32(n).U32(0); // m = 0
+                } else {
+                    w_.U8(0).U8(0).Zeros(3); // z = 0
+                    w_.U32(n).U8(0).U8(0).U32(n);
+                    if (n == 0)
+                        w_.U32(0);
+                    else
+                        w_.U32(1).U32(n).U8(0);
+                }
             }
-        }
-        // part c
-        Mark(name + ".layout.rects");
-        w_.U8(static_cast<unsigned>(lines.size()));
-        for (const auto& line : lines) {
-            w_.U32(line.left).U32(line.top).U32(line.right).U32(line.bottom).U32(0).U32(line.count);
-            if (v_ == 27) w_.Zeros(4);
-        }
-        Mark(name + ".layout.paragraph");
-        w_.U32(paragraph.left).U32(paragraph.top).U32(paragraph.right).U32(paragraph.bottom);
-        // parts d and e
-        Mark(name + ".layout.tail");
-        if (v_ == 10 || v_ == 15) {
-            uint32_t mark = v_ == 10 ? 2 : 1;
-            w_.U32(mark).U32(1).U32(mark).Zeros(32);
-            w_.U32(0).U8(0).U8(0).Zeros(4);
-        } else if (v_ == 27) {
-            w_.U32(0).Zeros(24).U8(2).U8(0);
-        }
+        });
+        Section(name + ".layout.rects", [&] {
+            w_.U8(static_cast<unsigned>(lines.size()));
+            for (const auto& line : lines) {
+                w_.U32(line.left).U32(line.top).U32(line.right).U32(line.bottom).U32(0).U32(line.count);
+                if (v_ == 27) w_.Zeros(4);
+            }
+            Mark(name + ".layout.paragraph");
+            w_.U32(paragraph.left).U32(paragraph.top).U32(paragraph.right).U32(paragraph.bottom);
+        });
+        Section(name + ".layout.tail", [&] {
+            if (v_ == 10 || v_ == 15) {
+                uint32_t mark = v_ == 10 ? 2 : 1;
+                w_.U32(mark).U32(1).U32(mark).Zeros(32);
+                w_.U32(0).U8(0).U8(0).Zeros(4);
+            } else if (v_ == 27) {
+                w_.U32(0).Zeros(24).U8(2).U8(0);
+            }
+        });
     }
 
     // ---- picture frames ----

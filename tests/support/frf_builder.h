@@ -115,8 +115,12 @@ struct FrfPageSpec {
     int32_t width = 2480, height = 3508, resolution = 300;
     std::vector<FrfFrameSpec> frames;
     bool trailerExtendedLayout = false; // version 27: the trailer ends with the extended layout
-    // Raw bytes for a section by mark name, e.g. "header.flags", "header.image",
-    // "header.data1", "frame1.preamble", "frame1.block1.layout", "trailer".
+    // Raw bytes for a section by mark name: "header.names", "header.flags",
+    // "header.image", "header.data1", "header.data2", "header.directory";
+    // "frameN.preamble", "frameN.body", "frameN.end" (text frames), "frameN.picture",
+    // "frameN.table", "frameN.cellM", "frameN.barcode"; blocks "frameN.blockK.begin",
+    // ".text", ".unknown1", ".boxes", ".mask", ".layout.a", ".layout.b",
+    // ".layout.rects", ".layout.tail" (in table cells "frameN.cellM.blockK..."); "trailer".
     std::map<std::string, std::string> overrides;
 };
 
@@ -129,7 +133,7 @@ struct FrfFile {
     // The bytes up to mark + extra.
     std::string TruncatedAt(const std::string& mark, std::size_t extra = 0) const;
     // The bytes with one byte changed at mark + extra.
-    std::string PatchedAt(const std::string& mark, std::size_t extra, uint8_t value) const;
+    std::string PatchedAt(const std::string& mark, int64_t extra, uint8_t value) const;
     void Save(const std::string& path) const;
 };
 
