@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    auto save = [&](const std::string& name, const FrfPageSpec& page) { BuildFrf(page).Save(folder + "/" + name); };
+    auto save = [&](const std::string& name, const FrfPageSpec& page) {
+        BuildFrf(page).Save(folder + "/" + name);
+    };
     for (int version : {6, 10, 15, 27}) {
         const std::string v = std::to_string(version);
         save("sample-v" + v + ".frf", SampleFrfPage(version));

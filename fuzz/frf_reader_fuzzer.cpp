@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     job.nPageNumber = 1;
 
     // The text level follows the input so that all three writer modes are exercised.
-    engine::ScriptWriter writer(sink, false, true, nullptr, "fuzz.djvu.txt", true, 1 + static_cast<int>(size % 3));
+    engine::ScriptWriter writer(sink, false, true, nullptr, "fuzz.djvu.txt", true,
+                                1 + static_cast<int>(size % 3));
     engine::FrfContext context;
     context.writer = &writer;
     context.workPath = "fuzz.frf";

@@ -362,10 +362,12 @@ TEST_F(FrfReaderTest, BlockFailuresAreReportedWithFrameBlockStepAndOffset) {
         const char* mark; // the offset reported is this mark + extra
         int64_t extra;
         int result;
-        std::string where; // "frame:block:step"
-        int64_t position;  // where reading stopped; the frame report's offset
+        std::string where;    // "frame:block:step"
+        std::size_t position; // where reading stopped; the frame report's offset
     };
-    auto at = [&](const char* mark, int64_t extra = 0) { return v15.At(mark) + extra; };
+    auto at = [&](const char* mark, int64_t extra = 0) {
+        return static_cast<std::size_t>(static_cast<int64_t>(v15.At(mark)) + extra);
+    };
     const Case cases[] = {
         {"block must start with 4", &v15, v15.PatchedAt("frame1.block1.begin", 0, 5), "frame1.block1.begin",
          0, engine::FRF_BAD_FORMAT, "1:1:191", at("frame1.block1.begin", 1)},
@@ -414,7 +416,7 @@ TEST_F(FrfReaderTest, BlockFailuresAreReportedWithFrameBlockStepAndOffset) {
         const char* what =
             c.result == engine::FRF_READ_FAILED ? "\nUnexpected End-Of-File" : "\nInvalid FRF format";
         EXPECT_EQ(outcome.messages, std::string(what) + " (" + c.where + ") offset=" + offset);
-        EXPECT_EQ(outcome.lastRead, std::min<int64_t>(c.position, c.bytes.size()));
+        EXPECT_EQ(outcome.lastRead, static_cast<int64_t>(std::min(c.position, c.bytes.size())));
     }
 }
 
