@@ -246,3 +246,39 @@ TEST_F(FrfReaderTest, ScaleAppliesToThePage) {
     engine::Job().nScaleHi = 2;
     EXPECT_NE(Read(Page(10)).script.find("(page 0 0 1240 1754"), std::string::npos);
 }
+
+TEST_F(FrfReaderTest, HeaderRejectsUnknownFlagAndImageValues) {
+    const std::string head = ByteWriter().U16(0).U16(0).Zeros(4).Bytes(); // a, b, c, d = 0
+    struct Case {
+        const char* name;
+        int version;
+        const char* section;
+        std::string bytes;
+        int step;
+    };
+    const Case cases[] = {
+        {"v27 e=4", 27, "header.flags", head + ByteWriter().U8(4).Bytes(), 6},
+        {"v27 e=3 with a non-zero pad", 27, "header.flags", head + ByteWriter().U8(3).U8(0).U8(1).Bytes(), 6},
+        {"v27 e=3 g=1", 27, "header.flags", head + ByteWriter().U8(3).Zeros(3).U8(1).Bytes(), 6},
+        {"v27 e=2 g=1", 27, "header.flags", head + ByteWriter().U8(2).Zeros(3).U8(1).Bytes(), 6},
+        {"v27 e=2 g=0 h=2", 27, "header.flags", head + ByteWriter().U8(2).Zeros(3).U8(0).U8(2).Bytes(), 6},
+        {"v27 e=1 with a non-zero u32", 27, "header.flags", head + ByteWriter().U8(1).U32(1).Bytes(), 6},
+        {"v27 e=1 g=2", 27, "header.flags", head + ByteWriter().U8(1).U32(0).U8(2).Bytes(), 6},
+        {"v10 label that converts to nothing", 10, "header.flags", head + ByteWriter().U8(1).U16(0).Bytes(),
+         4},
+        {"v6 pad byte", 6, "header.flags", ByteWriter().U16(0).U16(0).U8(0).U8(0).U8(1).Bytes(), 4},
+        {"v27 image must start with 1", 27, "header.image", ByteWriter().U8(0).Bytes(), 7},
+        {"v27 image kind 4", 27, "header.image", ByteWriter().U8(1).U8(4).Bytes(), 7},
+        {"v27 image last byte", 27, "header.image",
+         ByteWriter().U8(1).U8(1).U8(0).Zeros(4).U8(0).U8(1).Bytes(), 7},
+        {"v15 image name that converts to nothing", 15, "header.image",
+         ByteWriter().U8(2).U16(0).U16(65).Bytes(), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrfOutcome outcome = Read(Page(c.version, c.section, c.bytes));
+        EXPECT_EQ(outcome.page.status, engine::FRF_BAD_FORMAT);
+        EXPECT_EQ(outcome.page.phase, engine::FrfPhase::kHeader);
+        EXPECT_EQ(outcome.page.step, c.step);
+    }
+}

@@ -1,5 +1,6 @@
 // Text blocks: the six sections in every version, what reaches the writer, and
 // the block failure report with frame, block, step and offset.
+#include "engine_ui.h"
 #include "frf_reader_fixture.h"
 
 #include <cstdio>
@@ -437,4 +438,16 @@ TEST_F(FrfReaderTest, BlockWhoseLinesDoNotAddUpIsNotWritten) {
     outcome = Read(bytes);
     EXPECT_EQ(outcome.page.status, engine::FRF_BAD_FORMAT);
     EXPECT_EQ(outcome.messages, "");
+}
+
+TEST_F(FrfReaderTest, DesktopBuildLeavesTheFailingOffsetInPlace) {
+    // The console's byte dump reads around the failure and seeks back, so the frame
+    // report names the position; the desktop program has no dump.
+    const FrfFile file = BuildFrf(SampleFrfPage(15));
+    const std::string bytes = file.PatchedAt("frame1.block1.begin", 0, 5);
+    EXPECT_EQ(Read(bytes).lastRead, static_cast<int64_t>(file.At("frame1.block1.begin") + 1));
+    engine::Ui().guiBuild = true;
+    FrfOutcome outcome = Read(bytes);
+    engine::Ui().guiBuild = false;
+    EXPECT_EQ(outcome.lastRead, static_cast<int64_t>(file.At("frame1.block1.begin")));
 }
