@@ -8,7 +8,8 @@ namespace engine {
 struct EngineUi {
     // Set by the desktop program: CheckJobOptions clears bSuppressScript first.
     bool guiBuild = false;
-    // Receives each ReportMessage text (already formatted).
+    // Receives each ReportMessage text as one line for the progress dialog's error
+    // list: formatted into 400 bytes, line feeds turned into blanks.
     void (*reportMessage)(const char* text) = nullptr;
     // A message box captioned "Error" with the error icon.
     void (*errorBox)(const char* text) = nullptr;

@@ -18,7 +18,9 @@ EngineUi& Ui() {
     return ui;
 }
 
-void ResetJobOptions() { Job() = JobOptions{}; }
+void ResetJobOptions() {
+    Job() = JobOptions{};
+}
 
 void CloseUnlessStandard(std::FILE*& stream) {
     if (stream != nullptr && stream != stdout && stream != stderr) std::fclose(stream);
@@ -28,6 +30,19 @@ void CloseUnlessStandard(std::FILE*& stream) {
 void ReportMessage(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    if (Ui().reportMessage != nullptr) {
+        // The desktop program's form: at most 399 characters, shown as one line of
+        // the progress dialog's error list.
+        char line[400];
+        if (std::vsnprintf(line, sizeof line, format, args) < 0) line[0] = '\0';
+        va_end(args);
+        for (char& c : line) {
+            if (c == '\0') break;
+            if (c == '\n') c = ' ';
+        }
+        Ui().reportMessage(line);
+        return;
+    }
     va_list copy;
     va_copy(copy, args);
     int size = std::vsnprintf(nullptr, 0, format, copy);
@@ -36,10 +51,6 @@ void ReportMessage(const char* format, ...) {
     if (size > 0) std::vsnprintf(text.data(), text.size(), format, args);
     va_end(args);
 
-    if (Ui().reportMessage != nullptr) {
-        Ui().reportMessage(text.data());
-        return;
-    }
     std::FILE* out = Job().fpMessages != nullptr ? Job().fpMessages : stderr;
     std::fputs(text.data(), out);
     std::fflush(out);
@@ -71,8 +82,8 @@ int CheckJobOptions() {
 }
 
 int SetJobOptions(int firstPage, int testOnly, int ignoreUnrecognized, int plainHyphenation,
-                  const std::string& projectFolder, const std::string& outputPath, int scaleLo,
-                  int scaleHi, int directUtf8) {
+                  const std::string& projectFolder, const std::string& outputPath, int scaleLo, int scaleHi,
+                  int directUtf8) {
     JobOptions& job = Job();
     job.nFirstPage = firstPage;
     job.bTestOnly = testOnly;
@@ -91,7 +102,9 @@ int SetJobOptions(int firstPage, int testOnly, int ignoreUnrecognized, int plain
     return CheckJobOptions();
 }
 
-void SetTextLevel(int level) { Job().nTextLevel = level; }
+void SetTextLevel(int level) {
+    Job().nTextLevel = level;
+}
 
 int OpenScriptOutput() {
     JobOptions& job = Job();

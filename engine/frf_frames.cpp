@@ -1,0 +1,93 @@
+#include "frf_frames.h"
+
+#include "frf_barcode_frame.h"
+#include "frf_header.h"
+#include "frf_picture_frame.h"
+#include "frf_result.h"
+#include "frf_table_frame.h"
+#include "frf_text_frame.h"
+#include "frf_trailer.h"
+
+namespace engine {
+
+const char* FrameLabel(uint8_t kind) {
+    switch (kind) {
+    case kTextFrame:
+        return "Text Frame:";
+    case kPictureFrame:
+        return "Pict Frame:";
+    case kTableFrame:
+        return "Table Frame:";
+    case kBarcodeFrame:
+        return "BarCode Frame:";
+    default:
+        return "Unknow Frame:";
+    }
+}
+
+namespace {
+
+// One frame; step is set to the kind's preset before its reader runs.
+int ReadFrame(FrfContext& context, uint8_t kind, int frameNumber, int& step) {
+    switch (kind) {
+    case kTextFrame: {
+        step = 79;
+        int result = ReadTextFramePreamble(context, frameNumber, step);
+        if (result != FRF_OK) return result;
+        step = 99;
+        return ReadTextFrameBody(context, frameNumber, step);
+    }
+    case kPictureFrame:
+        step = 299;
+        return ReadPictureFrame(context, frameNumber, step);
+    case kTableFrame:
+        step = 399;
+        return ReadTableFrame(context, frameNumber, step);
+    case kBarcodeFrame:
+        step = 499;
+        return ReadBarcodeFrame(context, frameNumber, step);
+    default:
+        step = 600;
+        return FRF_BAD_FORMAT;
+    }
+}
+
+} // namespace
+
+FrameLoopStatus ReadFrames(FrfContext& context) {
+    FrameLoopStatus loop;
+    loop.status = FRF_OK;
+    const std::vector<uint8_t> kinds = context.info.frameTypes;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        int step = 0;
+        int result = ReadFrame(context, kinds[i], static_cast<int>(i + 1), step);
+        if (FrfFailed(result) || result == FRF_LAST_FRAME) {
+            loop.status = result;
+            loop.frameIndex = static_cast<int>(i);
+            loop.label = FrameLabel(kinds[i]);
+            loop.step = step;
+            return loop;
+        }
+    }
+    return loop;
+}
+
+FrfPageStatus ReadFrfPage(FrfContext& context) {
+    FrfPageStatus page;
+    page.status = ReadFrfHeader(context, page.step);
+    if (page.status != FRF_OK) return page;
+
+    page.phase = FrfPhase::kFrames;
+    page.frames = ReadFrames(context);
+    if (FrfFailed(page.frames.status)) {
+        page.status = page.frames.status;
+        return page;
+    }
+    page.phase = FrfPhase::kTrailer;
+    page.step = 20;
+    // A text frame that ended the sequence also ended the file.
+    page.status = page.frames.status == FRF_LAST_FRAME ? FRF_OK : ReadFrfTrailer(context, page.step);
+    return page;
+}
+
+} // namespace engine

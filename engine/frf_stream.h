@@ -1,0 +1,90 @@
+// The buffered little-endian reader of one work file: a 16,000-byte read-ahead
+// buffer over a file or a block of memory, a small pushback area, skips and
+// seeks, and the offsets that diagnostics print.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Where the bytes come from: a file on disk or a block of memory.
+class FrfSource {
+  public:
+    virtual ~FrfSource() = default;
+    // Up to n bytes into dest; 0 at the end.
+    virtual std::size_t Read(uint8_t* dest, std::size_t n) = 0;
+    virtual bool Seek(int64_t offset) = 0;
+    virtual int64_t Size() const = 0;
+};
+
+class FrfStream {
+  public:
+    static constexpr std::size_t kBufferSize = 16000;
+    static constexpr std::size_t kPushbackSize = 100;
+
+    FrfStream() = default;
+    FrfStream(const FrfStream&) = delete;
+    FrfStream& operator=(const FrfStream&) = delete;
+
+    // Opens a regular file for binary reading; false (and OpenFailed) otherwise.
+    bool Open(const std::string& path);
+    // Reads from memory that must outlive the stream.
+    bool OpenMemory(std::span<const uint8_t> bytes);
+    void Close();
+
+    // The next n bytes into dest, or skipped when dest is null. Fails at once,
+    // changing nothing, when the stream is not open, already at its end, or n is 0.
+    bool Read(void* dest, std::size_t n);
+    bool Skip(uint64_t n) { return Read(nullptr, n); }
+    // Skips count records of size bytes as count separate skips would, but in one step.
+    void SkipRecords(uint64_t size, uint64_t count);
+    bool ReadU8(uint8_t& value);
+    bool ReadU16(uint16_t& value);
+    bool ReadU32(uint32_t& value);
+    // n single bytes as a text.
+    bool ReadByteString(std::string& field, std::size_t n);
+    // n UTF-16LE units; U+00AC becomes 0x01 and U+2028 becomes 0x02. The units stay
+    // in WideText(); their narrow form goes into field (capacity bytes including the
+    // terminator). Returns the bytes written including the terminator, or 0 when a
+    // read failed or the text does not fit; a count that cannot fit fails unread.
+    // No units (n = 0) is the empty text.
+    std::size_t ReadWideText(std::string& field, std::size_t capacity, uint64_t n);
+    const std::u16string& WideText() const { return wide_; }
+
+    // Gives bytes back (at most kPushbackSize); the next reads serve them first.
+    void PushBack(const uint8_t* bytes, std::size_t n);
+    // Moves to an absolute offset; the end state stays as it is.
+    void Seek(int64_t offset);
+
+    int64_t Position() const { return position_; }
+    int64_t LastReadPosition() const { return lastRead_; }
+    int64_t FileSize() const { return fileSize_; }
+    int64_t Remaining() const { return fileSize_ > position_ ? fileSize_ - position_ : 0; }
+    bool OpenFailed() const { return openFailed_; }
+    bool AtEnd() const { return atEnd_; }
+
+  private:
+    bool Start(std::unique_ptr<FrfSource> source);
+    bool Refill();
+
+    std::unique_ptr<FrfSource> source_;
+    bool openFailed_ = true;
+    bool atEnd_ = false;
+    std::vector<uint8_t> buffer_;
+    uint8_t pushback_[kPushbackSize] = {};
+    std::size_t pushPending_ = 0;
+    std::size_t pushServed_ = 0;
+    std::size_t bufferPos_ = 0;
+    std::size_t bufferFill_ = 0;
+    int64_t position_ = 0;
+    int64_t lastRead_ = -1;
+    int64_t fileSize_ = 0;
+    std::u16string wide_;
+};
+
+} // namespace engine

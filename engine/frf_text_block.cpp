@@ -1,0 +1,217 @@
+#include "frf_text_block.h"
+
+#include "frf_fields.h"
+#include "frf_trace.h"
+#include "job_options.h"
+#include "lispgen.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace engine {
+
+void WritePictureNote(const char* format, ...) {
+    std::FILE* out = Job().fpPictures;
+    if (out == nullptr) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(out, format, args);
+    va_end(args);
+}
+
+int ReadBlockBegin(FrfContext& context, int& step) {
+    FrfStream& s = context.stream;
+    if (context.info.version != 6) {
+        ++step;
+        FRF_TRY(ExpectU8(s, 4));
+        ++step;
+        s.Skip(33);
+        uint32_t n;
+        FRF_TRY(ReadU32(s, n));
+        s.Skip(7ull * n + 2);
+        return FRF_OK;
+    }
+    s.Skip(64);
+    ++step;
+    const int64_t remembered = s.Position();
+    uint8_t x;
+    FRF_TRY(ReadU8(s, x));
+    if (x != 0) {
+        s.PushBack(&x, 1);
+        return FRF_OK;
+    }
+    ++step;
+    uint32_t y;
+    FRF_TRY(ReadU32(s, y));
+    // Unless both are 0, x and y are the start of the text section.
+    if (y == 0)
+        s.Skip(3);
+    else
+        s.Seek(remembered);
+    return FRF_OK;
+}
+
+int ReadBlockText(FrfContext& context, int blockNumber, uint32_t& n, int& step) {
+    FrfStream& s = context.stream;
+    ++step;
+    uint8_t small;
+    FRF_TRY(ReadU8(s, small));
+    n = small;
+    uint32_t large;
+    if (small == 255 && s.ReadU32(large)) n = large;
+    ++step;
+    std::string narrow;
+    // A count beyond the field fails before anything is read or allocated.
+    FRF_TRY(ReadText(s, narrow, kBlockTextField, n));
+    if (blockNumber != kUnlistedBlock && context.writer != nullptr)
+        context.writer->SetBlockText(s.WideText().c_str(), static_cast<int>(n));
+    return FRF_OK;
+}
+
+int ReadBlockUnknown1(FrfContext& context, uint32_t n, int& step) {
+    FrfStream& s = context.stream;
+    ++step;
+    FRF_TRY(ExpectU32(s, n + 1));
+    ++step;
+    uint32_t m;
+    FRF_TRY(ReadU32(s, m));
+    if (m == 0) return FRF_BAD_FORMAT;
+    if (context.info.version == 27)
+        s.SkipRecords(59, m);
+    else
+        s.Skip(36ull * m);
+    return FRF_OK;
+}
+
+namespace {
+
+// One entry of the version-27 second character table.
+int ReadCharTableEntry(FrfStream& s, uint8_t& flag) {
+    FRF_TRY(ReadU8(s, flag));
+    if (flag == 254) FRF_TRY(IgnoreU16(s));
+    for (int j = 0; j < 4; ++j) {
+        uint8_t e, f;
+        FRF_TRY(ReadU8(s, e));
+        if (e == 255) {
+            s.Skip(4);
+        } else if (e == 254 && j > 0) {
+            s.Skip(2);
+        } else if (flag != 0 && e == 0) {
+            if (j > 0) FRF_TRY(IgnoreU8(s));
+            return FRF_OK;
+        }
+        FRF_TRY(ReadU8(s, f));
+        if (f == 255)
+            s.Skip(4);
+        else if (f == 254)
+            s.Skip(2);
+        if (j == 0 && flag == 0 && f == 255) {
+            s.Skip(6);
+            flag = 1;
+            return FRF_OK;
+        }
+    }
+    return FRF_BAD_FORMAT;
+}
+
+int ReadSecondCharTable(FrfStream& s, uint32_t n) {
+    uint8_t flag = 1;
+    uint32_t m;
+    FRF_TRY(ReadU32(s, m));
+    if (m != 0 && m != n + 1) return FRF_BAD_FORMAT;
+    for (uint32_t i = 0; i < m; ++i) FRF_TRY(ReadCharTableEntry(s, flag));
+    if (flag != 0) FRF_TRY(ExpectZeros(s, 3));
+    return ExpectZeros(s, 5);
+}
+
+} // namespace
+
+int ReadBlockCharBoxes(FrfContext& context, int blockNumber, uint32_t n, int& step) {
+    FrfStream& s = context.stream;
+    ScriptWriter* writer = blockNumber == kUnlistedBlock ? nullptr : context.writer;
+    ++step;
+    uint32_t count;
+    FRF_TRY(ReadU32(s, count));
+    if (count != 0 && n != 0 && count != n + 1) return FRF_BAD_FORMAT;
+    if (writer != nullptr) writer->BeginCharBoxes(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t left, top, right, bottom;
+        FRF_TRY(ReadU16(s, left));
+        FRF_TRY(ReadU16(s, top));
+        FRF_TRY(ReadU16(s, right));
+        FRF_TRY(ReadU16(s, bottom));
+        TracePrint("\n  %04X, %04X, %04X, %04X", left, top, right, bottom);
+        if (writer != nullptr) writer->AddCharBox(left, top, right, bottom);
+    }
+    ++step;
+    if (context.info.version != 27) return ExpectU8(s, 0);
+    return ReadSecondCharTable(s, n);
+}
+
+int ReadBlockMaskArray(FrfContext& context, uint32_t n, int& step) {
+    FrfStream& s = context.stream;
+    ++step;
+    FRF_TRY(ExpectU32(s, n + 1));
+    s.Skip(n + 1ull);
+    if (context.info.version == 27) s.Skip(n + 1ull);
+    return FRF_OK;
+}
+
+namespace {
+
+struct BlockSection {
+    int firstStep;
+    int traceId;
+    const char* label;
+};
+
+constexpr BlockSection kSections[] = {
+    {190, 1, "\n\n *** Block: Begin block ***"},    {200, 0, nullptr},
+    {210, 2, "\n\n *** Block: Unknow block 1 ***"}, {220, 3, "\n\n *** Block: Char Boxes ***"},
+    {230, 4, "\n\n *** Block: Mask array ***"},     {240, 0, nullptr},
+};
+
+int ReadSection(FrfContext& context, int index, int blockNumber, uint32_t& n, int& step) {
+    switch (index) {
+    case 0:
+        return ReadBlockBegin(context, step);
+    case 1:
+        return ReadBlockText(context, blockNumber, n, step);
+    case 2:
+        return ReadBlockUnknown1(context, n, step);
+    case 3:
+        return ReadBlockCharBoxes(context, blockNumber, n, step);
+    case 4:
+        return ReadBlockMaskArray(context, n, step);
+    default:
+        return ReadBlockLayout(context, blockNumber, n, step);
+    }
+}
+
+} // namespace
+
+int ReadTextBlock(FrfContext& context, int frameNumber, int blockNumber) {
+    FrfStream& s = context.stream;
+    uint32_t n = 0;
+    for (int index = 0; index < 6; ++index) {
+        const BlockSection& section = kSections[index];
+        int step = section.firstStep;
+        const int64_t remembered = s.Position();
+        int result = ReadSection(context, index, blockNumber, n, step);
+        if (result == FRF_OK) {
+            if (section.label != nullptr)
+                TraceSection(s, section.traceId, section.label, remembered, s.Position());
+            continue;
+        }
+        if (!Job().bIgnoreUnrecognized) {
+            ReportMessage(result == FRF_READ_FAILED ? "\nUnexpected End-Of-File" : "\nInvalid FRF format");
+            ReportMessage(" (%d:%d:%d) offset=%08lX", frameNumber, blockNumber, step,
+                          static_cast<unsigned long>(s.LastReadPosition()));
+            DumpBytes(s, remembered - 80, s.LastReadPosition(), s.Position() + 144, true);
+        }
+        return result;
+    }
+    return FRF_BLOCK_DONE;
+}
+
+} // namespace engine

@@ -1,0 +1,21 @@
+// Diagnostic trace hooks of the work-file parsers. Both programs keep them
+// silent: the text is discarded and no section dump is ever switched on.
+#pragma once
+
+#include "frf_stream.h"
+
+#include <cstdint>
+
+namespace engine {
+
+void TracePrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// End of a section: would dump its bytes if a section dump were switched on.
+void TraceSection(FrfStream& stream, int sectionId, const char* label, int64_t first, int64_t last);
+
+// Hex dump of [first, last] around mark, to the trace. It reads through the
+// stream and seeks back to where it found it, so afterwards the last read
+// position is the current position. The desktop program's dump does nothing.
+void DumpBytes(FrfStream& stream, int64_t first, int64_t mark, int64_t last, bool align);
+
+} // namespace engine

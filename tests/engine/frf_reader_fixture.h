@@ -1,0 +1,78 @@
+// Reads work-file bytes through the real reader into a real script writer and
+// collects everything it produces: script, messages, picture dump, standard output.
+#pragma once
+
+#include "frf_builder.h"
+#include "frf_frames.h"
+#include "frf_result.h"
+#include "job_options.h"
+#include "script_writer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace enginetest {
+
+inline std::string ReadAllOf(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    return out;
+}
+
+struct FrfOutcome {
+    engine::FrfPageStatus page;
+    int64_t lastRead = 0;
+    std::string script;   // the whole run: page (ended when it was read completely) and "save"
+    std::string messages; // ReportMessage output
+    std::string pictures; // picture-information dump
+    std::string printed;  // standard output (image names)
+};
+
+class FrfReaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::ResetJobOptions();
+        engine::Job().nPageNumber = 1;
+    }
+    void TearDown() override { engine::ResetJobOptions(); }
+
+    FrfOutcome Read(const std::string& bytes, WriterRun::Options options = {}) {
+        FrfOutcome outcome;
+        std::FILE* messages = std::tmpfile();
+        std::FILE* pictures = dumpPictures ? std::tmpfile() : nullptr;
+        engine::Job().fpMessages = messages;
+        engine::Job().fpPictures = pictures;
+        WriterRun run(options);
+        engine::FrfContext context;
+        context.writer = &run.Writer();
+        context.workPath = "C:/work/page0001.frf";
+        context.stream.OpenMemory(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        ::testing::internal::CaptureStdout();
+        outcome.page = engine::ReadFrfPage(context);
+        outcome.printed = ::testing::internal::GetCapturedStdout();
+        outcome.lastRead = context.stream.LastReadPosition();
+        if (outcome.page.status == engine::FRF_OK) run.Writer().EndPage();
+        outcome.script = run.Script();
+        outcome.messages = ReadAllOf(messages);
+        std::fclose(messages);
+        if (pictures != nullptr) {
+            outcome.pictures = ReadAllOf(pictures);
+            std::fclose(pictures);
+        }
+        engine::Job().fpMessages = nullptr;
+        engine::Job().fpPictures = nullptr;
+        return outcome;
+    }
+    FrfOutcome Read(const testsupport::FrfPageSpec& page) { return Read(testsupport::BuildFrf(page).bytes); }
+
+    bool dumpPictures = true; // false: the dump stream is closed
+};
+
+} // namespace enginetest

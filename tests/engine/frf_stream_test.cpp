@@ -1,0 +1,159 @@
+// The work-file stream: buffered little-endian reads, pushback, seeks, the
+// offsets diagnostics print, and failures that never read or allocate past the end.
+#include "frf_stream.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+
+using engine::FrfStream;
+
+namespace {
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// Counting bytes 0, 1, 2, ... (mod 256).
+std::string Counting(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i & 0xFF);
+    return s;
+}
+
+} // namespace
+
+TEST(FrfStream, ReadsLittleEndianValuesAcrossBufferRefillsFromFileAndMemory) {
+    const std::string data = Counting(40000);
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "a.frf", data);
+    FrfStream fromFile, fromMemory;
+    ASSERT_TRUE(fromFile.Open(dir / "a.frf"));
+    ASSERT_TRUE(fromMemory.OpenMemory(Bytes(data)));
+    for (FrfStream* s : {&fromFile, &fromMemory}) {
+        EXPECT_EQ(s->FileSize(), 40000);
+        EXPECT_EQ(s->LastReadPosition(), -1);
+        ASSERT_TRUE(s->Skip(15998)); // 0x3E7E
+        uint32_t value = 0;
+        ASSERT_TRUE(s->ReadU32(value)); // straddles the first refill
+        EXPECT_EQ(value, 0x81807F7Eu);
+        EXPECT_EQ(s->LastReadPosition(), 15998);
+        EXPECT_EQ(s->Position(), 16002);
+        ASSERT_TRUE(s->Skip(20000)); // beyond the buffer: served by moving the source
+        uint16_t half = 0;
+        ASSERT_TRUE(s->ReadU16(half));
+        EXPECT_EQ(half, (36002 & 0xFF) | (((36003) & 0xFF) << 8));
+        s->Seek(3);
+        EXPECT_EQ(s->LastReadPosition(), 3);
+        uint8_t byte = 0;
+        ASSERT_TRUE(s->ReadU8(byte));
+        EXPECT_EQ(byte, 3);
+        // A pushed-back byte is served first and moves the position back.
+        s->PushBack(&byte, 1);
+        EXPECT_EQ(s->Position(), 3);
+        ASSERT_TRUE(s->ReadU16(half));
+        EXPECT_EQ(half, 0x0403);
+        EXPECT_EQ(s->Position(), 5);
+    }
+}
+
+TEST(FrfStream, RunningIntoTheEndFailsEveryLaterRead) {
+    const std::string data = Counting(10);
+    struct Case {
+        const char* name;
+        uint64_t skipFirst;
+        bool viaRead; // an 8-byte read instead of the skip
+        int64_t lastRead, position;
+    };
+    const Case cases[] = {
+        {"skip one past the end", 11, false, 2, 10},
+        {"skip of 2^40 bytes", uint64_t{1} << 40, false, 2, 10},
+        {"read running over the end", 0, true, 2, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrfStream s;
+        s.OpenMemory(Bytes(data));
+        ASSERT_TRUE(s.Skip(2));
+        uint8_t eight[8];
+        bool ok = c.viaRead ? s.Read(eight, 8) && s.Read(eight, 1) : s.Skip(c.skipFirst);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(s.AtEnd());
+        EXPECT_EQ(s.LastReadPosition(), c.lastRead + (c.viaRead ? 8 : 0));
+        EXPECT_EQ(s.Position(), c.position);
+        // Later reads fail at once and leave the offsets alone; a seek does not clear the end.
+        uint8_t byte;
+        EXPECT_FALSE(s.ReadU8(byte));
+        s.Seek(0);
+        EXPECT_FALSE(s.ReadU8(byte));
+        EXPECT_EQ(s.LastReadPosition(), 0);
+    }
+}
+
+TEST(FrfStream, SkippingToTheExactEndSucceedsAndZeroLengthReadsFail) {
+    const std::string data = Counting(10);
+    FrfStream s;
+    s.OpenMemory(Bytes(data));
+    EXPECT_FALSE(s.Skip(0));
+    EXPECT_EQ(s.LastReadPosition(), -1);
+    EXPECT_TRUE(s.Skip(10));
+    EXPECT_FALSE(s.AtEnd());
+    uint8_t byte;
+    EXPECT_FALSE(s.ReadU8(byte));
+    EXPECT_EQ(s.LastReadPosition(), 10);
+}
+
+TEST(FrfStream, SkipRecordsFailsWhereTheFirstRecordThatDoesNotFitStarts) {
+    const std::string data = Counting(100);
+    FrfStream s;
+    s.OpenMemory(Bytes(data));
+    s.SkipRecords(30, 4'000'000'000u); // three records fit; the fourth starts at 90
+    EXPECT_TRUE(s.AtEnd());
+    EXPECT_EQ(s.LastReadPosition(), 90);
+    EXPECT_EQ(s.Position(), 100);
+}
+
+TEST(FrfStream, OpeningSomethingOtherThanAFileFails) {
+    testsupport::TempDir dir;
+    for (const std::string& path : {dir / "missing.frf", dir.Path().string()}) {
+        FrfStream s;
+        EXPECT_FALSE(s.Open(path)) << path;
+        EXPECT_TRUE(s.OpenFailed());
+        uint8_t byte;
+        EXPECT_FALSE(s.ReadU8(byte));
+    }
+}
+
+TEST(FrfStream, WideTextMapsTheLayoutMarksAndRespectsItsField) {
+    // "a", U+00AC, U+2028, "й" as UTF-16LE
+    const std::string data("a\0\xAC\0\x28\x20\x39\x04", 8);
+    FrfStream s;
+    s.OpenMemory(Bytes(data));
+    std::string field;
+    EXPECT_EQ(s.ReadWideText(field, 100, 4), 6u);
+    EXPECT_EQ(s.WideText(), std::u16string(u"a\x01\x02й"));
+    EXPECT_EQ(field, "a\x01\x02й");
+
+    struct Case {
+        const char* name;
+        std::size_t capacity;
+        uint64_t count;
+        std::size_t result;
+        int64_t position; // after the call
+    };
+    const Case cases[] = {
+        {"no units is the empty text", 10, 0, 1, 0},
+        {"converted text one byte too long", 5, 4, 0, 8},
+        {"count that cannot fit is not read", 4, 4, 0, 0},
+        {"count of four billion is not read", 40000, 4'000'000'000u, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrfStream t;
+        t.OpenMemory(Bytes(data));
+        EXPECT_EQ(t.ReadWideText(field, c.capacity, c.count), c.result);
+        EXPECT_EQ(t.Position(), c.position);
+    }
+}
