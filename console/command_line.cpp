@@ -1,0 +1,80 @@
+#include "command_line.h"
+
+#include "driver.h"
+#include "job_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace console {
+
+int ParseCommandLine(int argc, char** argv) {
+    engine::JobOptions& job = engine::Job();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.empty() || arg[0] != '-') {
+            if (!job.szInputSpec.empty()) return 0;
+            // One pair of enclosing double quotes is removed; a lone quote gives
+            // an empty specification.
+            if (!arg.empty() && arg.front() == '"' && arg.back() == '"')
+                arg = arg.size() >= 2 ? arg.substr(1, arg.size() - 2) : std::string();
+            job.szInputSpec = arg;
+            continue;
+        }
+        std::string option = arg.substr(1);
+        if (option.empty()) {
+            if (++i >= argc) return 0;
+            option = argv[i];
+        }
+        if (option.empty()) continue;
+        switch (option[0]) {
+        case 'g': job.bPagesFromNames = 1; break;
+        case 'h': job.bJoinHyphens = 0; break;
+        case 'i': job.bIgnoreUnrecognized = 1; break;
+        case 'q': job.bQuiet = 1; break;
+        case 'r': job.nTextLevel = 1; break;
+        case 't':
+            job.bTestOnly = 1;
+            job.bPagesFromNames = 1;
+            break;
+        case 'p': {
+            std::string rest = option.substr(1);
+            if (rest == "n1") {
+                job.bPrintTiffPath = 1;
+            } else if (rest == "n2") {
+                job.bPrintTiffName = 1;
+            } else if (rest == "ic") {
+                job.bDumpPictures = 1;
+            } else if (rest == "icf") {
+                if (++i >= argc) return 0;
+                job.bDumpPicturesToFile = 1;
+                job.szPictureDumpPath = argv[i];
+            } else {
+                if (rest.empty()) {
+                    if (++i >= argc) return 0;
+                    rest = argv[i];
+                }
+                job.nFirstPage = std::atoi(rest.c_str());
+            }
+            break;
+        }
+        default: break; // other letters are ignored
+        }
+    }
+    return engine::CheckJobOptions();
+}
+
+int RunQuillet(int argc, char** argv) {
+    engine::ResetJobOptions();
+    engine::Job().fpMessages = stderr;
+    if (!ParseCommandLine(argc, argv)) {
+        PrintUsage();
+        return 1;
+    }
+    engine::Job().fpScript = stdout;
+    return engine::RunConversion(engine::Job().bTestOnly, 0, 0, 0, nullptr, 0);
+}
+
+} // namespace console

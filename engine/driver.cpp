@@ -1,0 +1,163 @@
+#include "driver.h"
+
+#include "engine_ui.h"
+#include "frf_frames.h"
+#include "frf_file_info.h"
+#include "frf_result.h"
+#include "input_file_list.h"
+#include "job_options.h"
+#include "lispgen.h"
+#include "page_numbers.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace engine {
+namespace {
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
+    if (text.size() < tail.size()) return false;
+    return CompareIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail) == 0;
+}
+
+// The script's path with a final ".txt" replaced by ".html" (appended otherwise).
+std::string HtmlPathFor(const std::string& outputPath) {
+    std::string base = outputPath;
+    if (base.size() > 4 && EndsWithIgnoringCase(base, ".txt")) base.resize(base.size() - 4);
+    return base + ".html";
+}
+
+// Messages that the desktop program shows in a box and the console prints.
+void ReportStartFailure(const std::string& text) {
+    if (Ui().errorBox != nullptr)
+        Ui().errorBox(text.c_str());
+    else
+        ReportMessage("\n%s", text.c_str());
+}
+
+// Offsets print as the 32-bit values they are (-1 before the first read).
+unsigned long Offset(const FrfStream& stream) {
+    return static_cast<uint32_t>(stream.LastReadPosition());
+}
+
+// Reads one work file into the writer; true when it was read completely.
+bool ConvertFile(const std::string& path, ScriptWriter& writer) {
+    JobOptions& job = Job();
+    FrfContext context;
+    context.writer = &writer;
+    context.workPath = path;
+    if (!context.stream.Open(path)) {
+        // A file that cannot be read was not converted: the run must not end as a success.
+        if (!job.bIgnoreUnrecognized) ReportMessage("\nCan't open file \"%s\" ", path.c_str());
+        return false;
+    }
+    if (job.bTestOnly && !job.bQuiet) std::printf("\n** File \"%s\"...", path.c_str());
+
+    FrfPageStatus page = ReadFrfPage(context);
+    if (page.status == FRF_OK) {
+        writer.EndPage();
+        if (job.bTestOnly && !job.bQuiet) std::printf("\n*** OK! ***");
+        return true;
+    }
+    if (job.bIgnoreUnrecognized) {
+        writer.AbortPage();
+        return false;
+    }
+    if (job.bQuiet) ReportMessage("\n** File \"%s\"...", path.c_str());
+    const bool endOfFile = page.status == FRF_READ_FAILED;
+    if (page.phase == FrfPhase::kFrames) {
+        ReportMessage(endOfFile ? "\n%s Unexpected End-Of-File " : "\n%s Invalid FRF format ", page.frames.label);
+        ReportMessage("(%d::%d) offset=%08lX", page.frames.frameIndex, page.frames.step, Offset(context.stream));
+    } else {
+        ReportMessage(endOfFile ? "\nUnexpected End-Of-File" : "\nInvalid FRF format");
+        ReportMessage(" (%d) offset=%08lX", page.step, Offset(context.stream));
+    }
+    return false;
+}
+
+} // namespace
+
+int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCount, const uint16_t* skipList,
+                  int html) {
+    JobOptions& job = Job();
+    job.bTestOnly = testMode;
+    if (testMode) html = 0;
+    CheckJobOptions();
+    if (!OpenScriptOutput()) return kConversionNotStarted;
+
+    InputFileList files(job.szInputSpec, firstPosition, lastPosition);
+    if (!files.Ok()) {
+        ReportStartFailure("Error processing file name \"" + job.szInputSpec + "\" ");
+        CloseUnlessStandard(job.fpScript);
+        return kConversionNotStarted;
+    }
+    if (files.Count() == 0) {
+        ReportStartFailure("No files specified in list \"" + job.szInputSpec + "\" ");
+        CloseUnlessStandard(job.fpScript);
+        return kConversionNotStarted;
+    }
+
+    std::FILE* htmlStream = nullptr;
+    if (html) {
+        htmlStream = std::fopen(HtmlPathFor(job.szOutputPath).c_str(), "w");
+        if (htmlStream == nullptr) {
+            ReportStartFailure("**** HTML file not created ***");
+            CloseUnlessStandard(job.fpScript);
+            return kConversionNotStarted;
+        }
+    }
+    if (job.bPrintTiffPath || job.bPrintTiffName || job.bDumpPictures || job.bDumpPicturesToFile) {
+        CloseUnlessStandard(job.fpScript);
+        job.fpScript = nullptr;
+        job.bSuppressScript = 0;
+    }
+
+    auto writer = std::make_unique<ScriptWriter>(job.fpScript, job.bSuppressScript != 0, job.bJoinHyphens != 0,
+                                                 htmlStream, job.szOutputPath, job.bDirectUtf8 != 0,
+                                                 job.nTextLevel);
+    if (Ui().setPageTotal != nullptr) Ui().setPageTotal(files.Count());
+
+    auto closeStreams = [&] {
+        CloseUnlessStandard(job.fpScript);
+        CloseUnlessStandard(job.fpPictures);
+    };
+    if (job.bDumpPictures) {
+        job.fpPictures = stdout;
+    } else if (job.bDumpPicturesToFile) {
+        job.fpPictures = std::fopen(job.szPictureDumpPath.c_str(), "w");
+        if (job.fpPictures == nullptr) {
+            ReportMessage("\nError create picture dump file");
+            CloseUnlessStandard(job.fpScript);
+            return kConversionNotStarted;
+        }
+    }
+
+    int result = kConversionOk;
+    int pageCounter = job.nFirstPage - 1;
+    std::string path;
+    while (files.Next(path)) {
+        if (Ui().stepPage != nullptr && Ui().stepPage() == 0) {
+            writer->Finish();
+            closeStreams();
+            return kConversionStopped;
+        }
+        if (job.bPagesFromNames)
+            pageCounter = PageNumberFromName(path);
+        else
+            NextPageNumber(pageCounter, skipCount, skipList);
+        job.nPageNumber = pageCounter;
+        if (job.nPageNumber <= 0) {
+            ReportMessage("\n**** page number not specified ***");
+            writer->Finish();
+            closeStreams();
+            return kConversionFileFailed;
+        }
+        if (!ConvertFile(path, *writer)) result = kConversionFileFailed;
+    }
+    writer->Finish();
+    closeStreams();
+    return result;
+}
+
+} // namespace engine
