@@ -1,23 +1,36 @@
 // Renders every dialog template to PNG, and the wizard frame with its mode
 // page, so the windows can be looked at without a desktop:
 //   lintava-render <output folder> [suffix]
-// Settings and language packs are not touched: the frame uses the built-in
-// texts, or the pack named by LINTAVA_RENDER_LANGUAGE_PACK (a file path).
+// The settings file is not touched; the language list shows the packs shipped in
+// resources/Language, and the frame uses the built-in texts, or the pack named by
+// LINTAVA_RENDER_LANGUAGE_PACK (a file path).
 #include "app_errors.h"
 #include "dialog.h"
 #include "language_pack.h"
 #include "program_paths.h"
+#include "settings.h"
 #include "wizard_frame.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace {
+
+// The language-pack section of each template.
+const std::map<std::string, std::string> kSections = {
+    {"1211_configure_zip", "configzip_DLG"}, {"1212_wait_window", "wait_DLG"},
+    {"1213_wizard_frame", "main_DLG"},       {"1215_djvused_progress", "djvused_DLG"},
+    {"1216_error_window", "error_DLG"},      {"1224_mode_page", "mainSDLG"},
+    {"placeholder_page", "placeholderSDLG"},
+};
 
 bool Save(QWidget* w, const QString& path) {
     // The natural size (adjustSize would cap it to part of the small offscreen screen).
@@ -41,10 +54,15 @@ int main(int argc, char** argv) {
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(out);
     const QString scratch = QDir::tempPath() + QStringLiteral("/lintava-render-settings.ini");
-    gui::OverrideProgramPaths({scratch.toStdString(), {"/nonexistent"}, {}});
-    if (const char* pack = std::getenv("LINTAVA_RENDER_LANGUAGE_PACK")) {
-        gui::LanguageFile file{pack, "render"};
-        gui::Lang().LoadPack(&file);
+    gui::OverrideProgramPaths({scratch.toStdString(), {LINTAVA_SOURCE_LANGUAGE_DIR}, {}});
+    // A chosen pack is named in the settings, so the frame picks it as at start-up.
+    const char* packPath = std::getenv("LINTAVA_RENDER_LANGUAGE_PACK");
+    if (packPath != nullptr) {
+        gui::Lang().ScanLanguages();
+        const QString wanted = QFileInfo(QString::fromLocal8Bit(packPath)).canonicalFilePath();
+        for (const gui::LanguageFile& file : gui::Lang().Languages())
+            if (QFileInfo(QString::fromStdString(file.path)).canonicalFilePath() == wanted)
+                gui::AppSettings().common.szLanguage = file.name;
     }
     bool ok = true;
 
@@ -69,6 +87,8 @@ int main(int argc, char** argv) {
             ok = false;
             continue;
         }
+        if (auto section = kSections.find(base.toStdString()); section != kSections.end())
+            gui::ApplyToDialog(d, section->second);
         ok &= Save(d.widget(), out + QStringLiteral("/dialog-%1%2.png").arg(base, suffix));
         d.destroy();
     }
