@@ -37,6 +37,7 @@ TEST_F(QuilletTest, UnusableCommandLinesPrintUsageAndExit1) {
         std::string err;
     } cases[] = {
         {{}, "\n**** file name/list not specified ***"},
+        {{"-g", "\""}, "\n**** file name/list not specified ***"},
         {{"a.frf", "b.frf"}, ""},
         {{"a.frf"}, "\n**** page number not specified ***"},
         {{"-X", "-z", "a.frf"}, "\n**** page number not specified ***"},
