@@ -16,16 +16,6 @@
 
 namespace enginetest {
 
-inline std::string ReadAllOf(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    return out;
-}
-
 struct FrfOutcome {
     engine::FrfPageStatus page;
     int64_t lastRead = 0;

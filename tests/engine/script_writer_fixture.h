@@ -12,6 +12,17 @@
 
 namespace enginetest {
 
+// Everything written to a stream so far.
+inline std::string ReadAllOf(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    return out;
+}
+
 struct LineSpec {
     uint32_t left, top, right, bottom, count;
 };
@@ -64,24 +75,14 @@ public:
     // Finishes the run and returns the script.
     std::string Script() {
         writer_->Finish();
-        return ReadAll(script_);
+        return ReadAllOf(script_);
     }
     std::string Html() {
         writer_->Finish();
-        return htmlCopy_ ? ReadAll(htmlCopy_) : std::string();
+        return htmlCopy_ ? ReadAllOf(htmlCopy_) : std::string();
     }
 
 private:
-    static std::string ReadAll(std::FILE* f) {
-        std::fflush(f);
-        std::rewind(f);
-        std::string out;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        return out;
-    }
-
     std::FILE* script_;
     std::FILE* html_;
     std::FILE* htmlCopy_ = nullptr;
