@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,34 +37,42 @@ class Random {
     // 0 .. n-1
     std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
     // lo .. hi
-    int Between(int lo, int hi) { return lo + static_cast<int>(Below(static_cast<std::size_t>(hi - lo + 1))); }
+    int Between(int lo, int hi) {
+        return lo + static_cast<int>(Below(static_cast<std::size_t>(hi - lo + 1)));
+    }
     bool Chance(int percent) { return Between(1, 100) <= percent; }
 
   private:
     uint64_t state_;
 };
 
+std::vector<std::u16string> Split(std::u16string_view text) {
+    std::vector<std::u16string> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(u' ', start);
+        if (end == std::u16string_view::npos) end = text.size();
+        if (end > start) words.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// Common short words, long ones worth hyphenating, numbers and punctuation.
 const std::vector<std::u16string>& EnglishWords() {
-    static const std::vector<std::u16string> words = {
-        u"a",          u"of",         u"the",        u"and",         u"to",          u"in",
-        u"is",         u"it",         u"was",        u"for",         u"that",        u"with",
-        u"from",       u"which",      u"their",      u"would",       u"about",       u"there",
-        u"page",       u"letter",     u"between",    u"account",     u"general",     u"different",
-        u"government", u"literature", u"particular", u"information", u"experience",  u"development",
-        u"century",    u"history",    u"chapter",    u"Council",     u"London",      u"1874,",
-        u"however,",   u"example.",   u"(see",       u"above)",      u"\"quoted\"",  u"international",
-        u"nevertheless", u"responsibility", u"p.",   u"vol.",        u"12",          u"Mr."};
+    static const std::vector<std::u16string> words =
+        Split(u"a of the and to in is it was for that with from which their would about there page letter "
+              u"between account general different government literature particular information experience "
+              u"development century history chapter Council London 1874, however, example. (see above) "
+              u"\"quoted\" international nevertheless responsibility p. vol. 12 Mr.");
     return words;
 }
 
 const std::vector<std::u16string>& RussianWords() {
-    static const std::vector<std::u16string> words = {
-        u"и",           u"в",          u"не",           u"на",          u"что",        u"он",
-        u"как",         u"это",        u"его",          u"было",        u"если",       u"только",
-        u"время",       u"человек",    u"который",      u"сказал",      u"России",     u"Москва",
-        u"история",     u"государство", u"литература",  u"значительно", u"отношение",  u"правительства",
-        u"деятельности", u"следовательно", u"1905",     u"г.",          u"т.",         u"(см.",
-        u"выше),",      u"«Война",     u"мир»",         u"Ёлка",        u"объявление", u"подъезд"};
+    static const std::vector<std::u16string> words =
+        Split(u"и в не на что он как это его было если только время человек который сказал России Москва "
+              u"история государство литература значительно отношение правительства деятельности "
+              u"следовательно 1905 г. т. (см. выше), «Война мир» Ёлка объявление подъезд");
     return words;
 }
 
@@ -137,7 +146,8 @@ FrfPageSpec MakePage(Random& random, int pageNumber) {
         std::vector<std::u16string> text = BlockLines(random, lineCount, russianPage);
         std::size_t widest = 1;
         for (const auto& line : text) widest = std::max(widest, line.size());
-        auto charWidth = static_cast<uint32_t>(std::clamp<int>(usableWidth / static_cast<int>(widest), 8, 32));
+        auto charWidth =
+            static_cast<uint32_t>(std::clamp<int>(usableWidth / static_cast<int>(widest), 8, 32));
         frame.blocks.push_back(testsupport::FrfTextBlock(text, left, top, charWidth, lineHeight));
         top += static_cast<uint32_t>(lineCount * lineHeight + 40);
     }
@@ -174,7 +184,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        std::fprintf(stderr, "bench-make-project: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
+        std::fprintf(stderr, "bench-make-project: cannot create %s: %s\n", folder.c_str(),
+                     error.message().c_str());
         return 1;
     }
     Random random(seed);

@@ -4,6 +4,8 @@
 #include "htmlgen.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdarg>
 
 namespace engine {
@@ -15,19 +17,39 @@ uint16_t Low16(int value) { return static_cast<uint16_t>(static_cast<uint32_t>(v
 // itself, everything else (quotes, parentheses, backslash, control bytes, DEL and
 // every non-ASCII byte) as a backslash and three octal digits. Escaping control
 // bytes keeps a "." line inside a word from ending the set-txt expression.
+// Bytes that stand for themselves inside a quoted string.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x7F; ++byte) plain[byte] = true;
+    for (char special : {'"', '(', ')', '\\'}) plain[static_cast<unsigned char>(special)] = false;
+    return plain;
+}();
+
+bool Plain(unsigned char byte) {
+    return kPlain[byte];
+}
+
 void AppendEscaped(std::string& out, const std::string& utf8) {
     static const char kOctal[] = "01234567";
-    for (unsigned char byte : utf8) {
-        bool plain = byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '(' && byte != ')' && byte != '\\';
-        if (plain) {
-            out += static_cast<char>(byte);
-        } else {
-            out += '\\';
-            out += kOctal[(byte >> 6) & 7];
-            out += kOctal[(byte >> 3) & 7];
-            out += kOctal[byte & 7];
-        }
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        // Runs of plain bytes go in at once.
+        std::size_t run = i;
+        while (run < utf8.size() && Plain(static_cast<unsigned char>(utf8[run]))) ++run;
+        out.append(utf8, i, run - i);
+        if (run == utf8.size()) break;
+        auto byte = static_cast<unsigned char>(utf8[run]);
+        const char escape[4] = {'\\', kOctal[(byte >> 6) & 7], kOctal[(byte >> 3) & 7], kOctal[byte & 7]};
+        out.append(escape, sizeof escape);
+        i = run + 1;
     }
+}
+
+// A number as printf's %d writes it.
+void AppendNumber(std::string& out, int value) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 } // namespace
@@ -293,12 +315,14 @@ void ScriptWriter::WriteLineWords(uint32_t count) {
 }
 
 bool ScriptWriter::WriteItem(const CharBox& box, std::u16string_view text) {
-    std::string utf8 = Utf16ToUtf8(directUtf8_ ? std::u16string(text) : RoundTripThroughAnsi(text));
+    std::string utf8 = directUtf8_ ? Utf16ToUtf8(text) : Utf16ToUtf8(RoundTripThroughAnsi(text));
     // A text that converts to nothing is left out whole, so the expression stays balanced.
     if (utf8.empty()) return false;
     if (textLevel_ != 3 && !lineOpen_) OpenLine();
 
-    std::string item;
+    // One buffer for every item: a book has hundreds of thousands of them.
+    std::string& item = item_;
+    item.clear();
     if (textLevel_ == 1) {
         if (wordWritten_) item += ' ';
         wordWritten_ = true;
@@ -309,10 +333,12 @@ bool ScriptWriter::WriteItem(const CharBox& box, std::u16string_view text) {
     int x1 = box.left, y1 = pageHeight_ - box.top, x2 = box.right, y2 = pageHeight_ - box.bottom;
     if (x1 == x2) ++x2;
     if (y1 == y2) --y2;
-    char head[96];
-    std::snprintf(head, sizeof head, textLevel_ == 3 ? "\n  (char %d %d %d %d \"" : "\n  (word %d %d %d %d \"",
-                  x1, y1, x2, y2);
-    item += head;
+    item += textLevel_ == 3 ? "\n  (char " : "\n  (word ";
+    for (int value : {x1, y1, x2, y2}) {
+        AppendNumber(item, value);
+        item += ' ';
+    }
+    item += '"';
     AppendEscaped(item, utf8);
     item += "\")";
     WriteRaw(item);

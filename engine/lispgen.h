@@ -88,6 +88,7 @@ private:
     std::vector<LineRecord> lines_;
     CharBox blockRect_;
     std::u16string hyphenCarry_;
+    std::string item_; // the item being written, kept to reuse its storage
 
     int scaleNumerator_ = 0;
     int scaleDenominator_ = 0;
