@@ -58,8 +58,9 @@ class FrfStream {
                 (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
         return true;
     }
-    // count consecutive u16 fields, each read as ReadU16 reads it (after a failure
-    // the later fields stay unread); one step when the buffer holds them all.
+    // Reads count consecutive u16 fields exactly as that many ReadU16 calls would
+    // (after a failure the later fields stay unread), in one step when the buffer
+    // holds them all.
     bool ReadU16s(uint16_t* values, std::size_t count) {
         const std::size_t n = 2 * count;
         if (count == 0 || pushPending_ != 0 || atEnd_ || openFailed_ || bufferFill_ - bufferPos_ < n) {

@@ -25,7 +25,6 @@ constexpr std::array<bool, 256> kPlain = [] {
 // itself, everything else (quotes, parentheses, backslash, control bytes, DEL and
 // every non-ASCII byte) as a backslash and three octal digits. Escaping control
 // bytes keeps a "." line inside a word from ending the set-txt expression.
-
 void AppendEscaped(std::string& out, const std::string& utf8) {
     // Room for the worst case (every byte escaped), cut back to what was written.
     const std::size_t start = out.size();
