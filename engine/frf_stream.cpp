@@ -155,25 +155,6 @@ void FrfStream::SkipRecords(uint64_t size, uint64_t count) {
     Skip(size);
 }
 
-bool FrfStream::ReadU8(uint8_t& value) {
-    return Read(&value, 1);
-}
-
-bool FrfStream::ReadU16(uint16_t& value) {
-    uint8_t bytes[2];
-    if (!Read(bytes, 2)) return false;
-    value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-    return true;
-}
-
-bool FrfStream::ReadU32(uint32_t& value) {
-    uint8_t bytes[4];
-    if (!Read(bytes, 4)) return false;
-    value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-    return true;
-}
-
 bool FrfStream::ReadByteString(std::string& field, std::size_t n) {
     field.assign(n, '\0');
     if (!Read(field.data(), n)) {

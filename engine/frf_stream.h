@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,9 +44,38 @@ class FrfStream {
     bool Skip(uint64_t n) { return Read(nullptr, n); }
     // Skips count records of size bytes as count separate skips would, but in one step.
     void SkipRecords(uint64_t size, uint64_t count);
-    bool ReadU8(uint8_t& value);
-    bool ReadU16(uint16_t& value);
-    bool ReadU32(uint32_t& value);
+    bool ReadU8(uint8_t& value) { return ReadSmall(&value, 1); }
+    bool ReadU16(uint16_t& value) {
+        uint8_t bytes[2];
+        if (!ReadSmall(bytes, 2)) return false;
+        value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+        return true;
+    }
+    bool ReadU32(uint32_t& value) {
+        uint8_t bytes[4];
+        if (!ReadSmall(bytes, 4)) return false;
+        value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+        return true;
+    }
+    // Reads count consecutive u16 fields exactly as that many ReadU16 calls would
+    // (after a failure the later fields stay unread), in one step when the buffer
+    // holds them all.
+    bool ReadU16s(uint16_t* values, std::size_t count) {
+        const std::size_t n = 2 * count;
+        if (count == 0 || pushPending_ != 0 || atEnd_ || openFailed_ || bufferFill_ - bufferPos_ < n) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (!ReadU16(values[i])) return false;
+            return true;
+        }
+        const uint8_t* bytes = buffer_.data() + bufferPos_;
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        lastRead_ = position_ + static_cast<int64_t>(n - 2);
+        bufferPos_ += n;
+        position_ += static_cast<int64_t>(n);
+        return true;
+    }
     // n single bytes as a text.
     bool ReadByteString(std::string& field, std::size_t n);
     // n UTF-16LE units; U+00AC becomes 0x01 and U+2028 becomes 0x02. The units stay
@@ -69,6 +99,17 @@ class FrfStream {
     bool AtEnd() const { return atEnd_; }
 
   private:
+    // A field of a few bytes straight from the buffer when the buffer holds it all,
+    // as Read would take it; everything else goes through Read. The parsers read
+    // most fields this way, a character box alone being four of them.
+    bool ReadSmall(uint8_t* dest, std::size_t n) {
+        if (pushPending_ != 0 || atEnd_ || openFailed_ || bufferFill_ - bufferPos_ < n) return Read(dest, n);
+        std::memcpy(dest, buffer_.data() + bufferPos_, n);
+        lastRead_ = position_;
+        bufferPos_ += n;
+        position_ += static_cast<int64_t>(n);
+        return true;
+    }
     bool Start(std::unique_ptr<FrfSource> source);
     bool Refill();
 

@@ -135,13 +135,10 @@ int ReadBlockCharBoxes(FrfContext& context, int blockNumber, uint32_t n, int& st
     if (count != 0 && n != 0 && count != n + 1) return FRF_BAD_FORMAT;
     if (writer != nullptr) writer->BeginCharBoxes(count);
     for (uint32_t i = 0; i < count; ++i) {
-        uint16_t left, top, right, bottom;
-        FRF_TRY(ReadU16(s, left));
-        FRF_TRY(ReadU16(s, top));
-        FRF_TRY(ReadU16(s, right));
-        FRF_TRY(ReadU16(s, bottom));
-        TracePrint("\n  %04X, %04X, %04X, %04X", left, top, right, bottom);
-        if (writer != nullptr) writer->AddCharBox(left, top, right, bottom);
+        uint16_t box[4]; // left, top, right, bottom
+        if (!s.ReadU16s(box, 4)) return FRF_READ_FAILED;
+        TracePrint("\n  %04X, %04X, %04X, %04X", box[0], box[1], box[2], box[3]);
+        if (writer != nullptr) writer->AddCharBox(box[0], box[1], box[2], box[3]);
     }
     ++step;
     if (context.info.version != 27) return ExpectU8(s, 0);

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-void TracePrint(const char*, ...) {}
-
 void TraceSection(FrfStream&, int, const char*, int64_t, int64_t) {}
 
 void DumpBytes(FrfStream& stream, int64_t first, int64_t mark, int64_t last, bool align) {

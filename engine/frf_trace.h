@@ -8,7 +8,8 @@
 
 namespace engine {
 
-void TracePrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Inline and empty, so that the parsers' trace calls cost nothing.
+__attribute__((format(printf, 1, 2))) inline void TracePrint(const char*, ...) {}
 
 // End of a section: would dump its bytes if a section dump were switched on.
 void TraceSection(FrfStream& stream, int sectionId, const char* label, int64_t first, int64_t last);

@@ -4,6 +4,8 @@
 #include "htmlgen.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdarg>
 
 namespace engine {
@@ -11,23 +13,46 @@ namespace {
 
 uint16_t Low16(int value) { return static_cast<uint16_t>(static_cast<uint32_t>(value)); }
 
+// Bytes that stand for themselves inside a quoted string.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x7F; ++byte) plain[byte] = true;
+    for (char special : {'"', '(', ')', '\\'}) plain[static_cast<unsigned char>(special)] = false;
+    return plain;
+}();
+
 // UTF-8 bytes as djvused reads them inside a quoted string: printable ASCII as
 // itself, everything else (quotes, parentheses, backslash, control bytes, DEL and
 // every non-ASCII byte) as a backslash and three octal digits. Escaping control
 // bytes keeps a "." line inside a word from ending the set-txt expression.
 void AppendEscaped(std::string& out, const std::string& utf8) {
-    static const char kOctal[] = "01234567";
+    // Room for the worst case (every byte escaped), cut back to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + 4 * utf8.size());
+    char* end = out.data() + start;
     for (unsigned char byte : utf8) {
-        bool plain = byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '(' && byte != ')' && byte != '\\';
-        if (plain) {
-            out += static_cast<char>(byte);
+        if (kPlain[byte]) {
+            *end++ = static_cast<char>(byte);
         } else {
-            out += '\\';
-            out += kOctal[(byte >> 6) & 7];
-            out += kOctal[(byte >> 3) & 7];
-            out += kOctal[byte & 7];
+            *end++ = '\\';
+            *end++ = static_cast<char>('0' + ((byte >> 6) & 7));
+            *end++ = static_cast<char>('0' + ((byte >> 3) & 7));
+            *end++ = static_cast<char>('0' + (byte & 7));
         }
     }
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+// An item head: the prefix, then four numbers as printf's %d writes them, separated by blanks.
+void AppendHead(std::string& out, std::string_view prefix, const std::array<int, 4>& values) {
+    char text[96]; // a prefix of up to 32 characters and four numbers of up to 11 fit
+    char* const last = text + sizeof text;
+    char* end = text + prefix.copy(text, 32);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 && end != last) *end++ = ' ';
+        end = std::to_chars(end, last, values[i]).ptr;
+    }
+    out.append(text, end);
 }
 
 } // namespace
@@ -62,7 +87,7 @@ void ScriptWriter::Write(const char* format, ...) {
     if (n > 0) std::fwrite(buffer, 1, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1), script_);
 }
 
-void ScriptWriter::WriteRaw(const std::string& text) {
+void ScriptWriter::WriteRaw(std::string_view text) {
     if (suppress_ || script_ == nullptr) return;
     std::fwrite(text.data(), 1, text.size(), script_);
 }
@@ -138,8 +163,8 @@ void ScriptWriter::WriteBlock(uint32_t left, uint32_t top, uint32_t right, uint3
     for (const LineRecord& line : lines_) {
         WriteLine(line);
         if (line.count != 0 && lineOpen_) {
-            if (textLevel_ == 1) Write("\"");
-            Write(")");
+            if (textLevel_ == 1) WriteRaw("\"");
+            WriteRaw(")");
         }
         lineOpen_ = false;
         wordWritten_ = false;
@@ -222,8 +247,10 @@ void ScriptWriter::WriteLine(const LineRecord& line) {
 }
 
 void ScriptWriter::OpenLine() {
-    Write("\n (line %d %d %d %d", lineX1_, lineY1_, lineX2_, lineY2_);
-    if (textLevel_ == 1) Write(" \"");
+    std::string head;
+    AppendHead(head, "\n (line ", {lineX1_, lineY1_, lineX2_, lineY2_});
+    if (textLevel_ == 1) head += " \"";
+    WriteRaw(head);
     lineOpen_ = true;
 }
 
@@ -277,7 +304,7 @@ void ScriptWriter::WriteLineWords(uint32_t count) {
             if (joinHyphens_) {
                 // A word split over several lines collects all its first parts.
                 hyphenCarry_ += word;
-                word = u" ";
+                word.assign(1, u' ');
                 setCarry = true;
             } else {
                 word += u'-';
@@ -293,12 +320,14 @@ void ScriptWriter::WriteLineWords(uint32_t count) {
 }
 
 bool ScriptWriter::WriteItem(const CharBox& box, std::u16string_view text) {
-    std::string utf8 = Utf16ToUtf8(directUtf8_ ? std::u16string(text) : RoundTripThroughAnsi(text));
+    std::string utf8 = directUtf8_ ? Utf16ToUtf8(text) : Utf16ToUtf8(RoundTripThroughAnsi(text));
     // A text that converts to nothing is left out whole, so the expression stays balanced.
     if (utf8.empty()) return false;
     if (textLevel_ != 3 && !lineOpen_) OpenLine();
 
-    std::string item;
+    // One buffer for every item: a book has hundreds of thousands of them.
+    std::string& item = item_;
+    item.clear();
     if (textLevel_ == 1) {
         if (wordWritten_) item += ' ';
         wordWritten_ = true;
@@ -309,10 +338,8 @@ bool ScriptWriter::WriteItem(const CharBox& box, std::u16string_view text) {
     int x1 = box.left, y1 = pageHeight_ - box.top, x2 = box.right, y2 = pageHeight_ - box.bottom;
     if (x1 == x2) ++x2;
     if (y1 == y2) --y2;
-    char head[96];
-    std::snprintf(head, sizeof head, textLevel_ == 3 ? "\n  (char %d %d %d %d \"" : "\n  (word %d %d %d %d \"",
-                  x1, y1, x2, y2);
-    item += head;
+    AppendHead(item, textLevel_ == 3 ? "\n  (char " : "\n  (word ", {x1, y1, x2, y2});
+    item += " \"";
     AppendEscaped(item, utf8);
     item += "\")";
     WriteRaw(item);

@@ -52,7 +52,7 @@ private:
     };
     int Scale(uint32_t value) const;
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void WriteRaw(const std::string& text);
+    void WriteRaw(std::string_view text);
     char16_t UnitAt(std::size_t index) const;
     CharBox BoxAt(std::size_t index) const;
     void RepairLine(LineRecord& line, std::size_t firstBox, std::size_t lineIndex);
@@ -88,6 +88,7 @@ private:
     std::vector<LineRecord> lines_;
     CharBox blockRect_;
     std::u16string hyphenCarry_;
+    std::string item_; // the item being written, kept to reuse its storage
 
     int scaleNumerator_ = 0;
     int scaleDenominator_ = 0;

@@ -9,6 +9,15 @@ TEST(Codepage, Utf16ToUtf8CoversEveryLengthAndStopsAtZero) {
     EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xf0\x9f\x98\x80");
     const char16_t withZero[] = {u'a', 0, u'b'};
     EXPECT_EQ(Utf16ToUtf8(std::u16string_view(withZero, 3)), "a");
+    // Long texts of the widest sequences per unit fill the output exactly.
+    std::string euros;
+    for (int i = 0; i < 200; ++i) euros += "\xe2\x82\xac";
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(200, u'\u20ac')), euros);
+    std::string faces;
+    for (int i = 0; i < 100; ++i) faces += "\xf0\x9f\x98\x80";
+    std::u16string pairs;
+    for (int i = 0; i < 100; ++i) pairs += u"\U0001F600";
+    EXPECT_EQ(Utf16ToUtf8(pairs), faces);
 }
 
 TEST(Codepage, UnpairedSurrogatesBecomeReplacementCharacter) {
@@ -16,6 +25,9 @@ TEST(Codepage, UnpairedSurrogatesBecomeReplacementCharacter) {
     EXPECT_EQ(Utf16ToUtf8(std::u16string_view(lone, 4)), "x\xef\xbf\xbdy\xef\xbf\xbd");
     const char16_t highAtEnd[] = {0xD83D};
     EXPECT_EQ(Utf16ToUtf8(std::u16string_view(highAtEnd, 1)), "\xef\xbf\xbd");
+    std::string replacements;
+    for (int i = 0; i < 100; ++i) replacements += "\xef\xbf\xbd";
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(100, char16_t{0xDC00})), replacements);
 }
 
 TEST(Codepage, RoundTripThroughAnsiIsLosslessForValidText) {

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 using engine::FrfStream;
 
@@ -89,6 +90,49 @@ TEST(FrfStream, RunningIntoTheEndFailsEveryLaterRead) {
         s.Seek(0);
         EXPECT_FALSE(s.ReadU8(byte));
         EXPECT_EQ(s.LastReadPosition(), 0);
+    }
+}
+
+// Reading a run of u16 fields at once must leave the stream exactly as the single
+// reads would: values, offsets and end state, also where the run crosses a refill,
+// meets pushed-back bytes or runs into the end.
+TEST(FrfStream, U16RunMatchesSingleReadsAtBufferEdgesPushbackAndTheEnd) {
+    const std::string data = Counting(FrfStream::kBufferSize + 7);
+    const std::size_t size = data.size();
+    std::vector<std::size_t> starts = {0, 1};
+    for (std::size_t at = FrfStream::kBufferSize - 9; at <= FrfStream::kBufferSize + 1; ++at)
+        starts.push_back(at);
+    for (std::size_t at = size - 9; at <= size; ++at) starts.push_back(at);
+    for (std::size_t start : starts) {
+        for (bool pushback : {false, true}) {
+            SCOPED_TRACE("start " + std::to_string(start) + (pushback ? " after pushback" : ""));
+            FrfStream run, single;
+            run.OpenMemory(Bytes(data));
+            single.OpenMemory(Bytes(data));
+            for (FrfStream* s : {&run, &single}) {
+                if (start > 0) {
+                    ASSERT_TRUE(s->Skip(start));
+                }
+                uint8_t two[2];
+                if (pushback && s->Read(two, 2)) s->PushBack(two, 2);
+            }
+            uint16_t byRun[4] = {}, bySingle[4] = {};
+            bool runOk = run.ReadU16s(byRun, 4);
+            bool singleOk = true;
+            for (uint16_t& value : bySingle) {
+                singleOk = single.ReadU16(value);
+                if (!singleOk) break;
+            }
+            EXPECT_EQ(runOk, singleOk);
+            EXPECT_EQ(runOk, start + 8 <= size);
+            EXPECT_EQ(std::vector<uint16_t>(byRun, byRun + 4), std::vector<uint16_t>(bySingle, bySingle + 4));
+            EXPECT_EQ(run.Position(), single.Position());
+            EXPECT_EQ(run.LastReadPosition(), single.LastReadPosition());
+            EXPECT_EQ(run.AtEnd(), single.AtEnd());
+            uint8_t next = 0, nextSingle = 0;
+            EXPECT_EQ(run.ReadU8(next), single.ReadU8(nextSingle));
+            EXPECT_EQ(next, nextSingle);
+        }
     }
 }
 

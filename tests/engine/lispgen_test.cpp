@@ -235,6 +235,17 @@ TEST(ScriptWriter, LineCoordinatesKeepTheirLow16Bits) {
     EXPECT_NE(run.Script().find("\n (line 4464 1390 4474 1380"), std::string::npos);
 }
 
+TEST(ScriptWriter, ItemsBelowThePageGetNegativeCoordinates) {
+    WriterRun run;
+    run.Writer().BeginPage(1, 1000, 100);
+    auto boxes = BoxesFor(u"x", 10, 120, 130);
+    boxes.push_back({});
+    run.Block(u"x", boxes, {{10, 120, 20, 130, 1}}, {10, 120, 20, 130});
+    std::string script = run.Script();
+    EXPECT_NE(script.find("\n (line 10 -20 20 -30\n  (word 10 -20 20 -30 \"x\")"), std::string::npos)
+        << script;
+}
+
 // What a damaged work file can make the reader pass on: the writer keeps every
 // word whole and never reaches outside its data.
 TEST(ScriptWriter, OddInputIsWrittenWholeAndBalanced) {
