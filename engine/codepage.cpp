@@ -102,6 +102,24 @@ std::u16string RoundTripThroughAnsi(std::u16string_view text) {
     return Utf8ToUtf16(Utf16ToAnsi(text));
 }
 
+std::size_t Utf8Length(std::u16string_view text) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
+        char16_t u = text[i];
+        if (u < 0x80) {
+            length += 1;
+        } else if (u < 0x800) {
+            length += 2;
+        } else if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3; // other units, and unpaired surrogates as U+FFFD
+        }
+    }
+    return length;
+}
+
 std::size_t Utf16ToAnsiField(std::u16string_view text, std::string& field, std::size_t capacity) {
     std::string converted = Utf16ToAnsi(text);
     if (capacity == 0 || converted.size() + 1 > capacity) {

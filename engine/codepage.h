@@ -23,6 +23,9 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // mapping would become the default character (none lack one here).
 std::u16string RoundTripThroughAnsi(std::u16string_view text);
 
+// Bytes of the UTF-8 form of the text up to its first zero unit.
+std::size_t Utf8Length(std::u16string_view text);
+
 // Converts into a field of `capacity` bytes including the terminator: returns the
 // number of bytes written including the terminator, or 0 when the text does not fit.
 std::size_t Utf16ToAnsiField(std::u16string_view text, std::string& field, std::size_t capacity);

@@ -11,7 +11,11 @@ namespace {
 
 class FileSource : public FrfSource {
   public:
-    FileSource(std::FILE* file, int64_t size) : file_(file), size_(size) {}
+    // A work file is read whole in one or two system calls (the stream's own
+    // buffer refills from this one).
+    FileSource(std::FILE* file, int64_t size) : file_(file), size_(size), buffer_(new char[kBufferSize]) {
+        std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
+    }
     ~FileSource() override { std::fclose(file_); }
     std::size_t Read(uint8_t* dest, std::size_t n) override { return std::fread(dest, 1, n, file_); }
     bool Seek(int64_t offset) override {
@@ -21,8 +25,10 @@ class FileSource : public FrfSource {
     int64_t Size() const override { return size_; }
 
   private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
     std::FILE* file_;
     int64_t size_;
+    std::unique_ptr<char[]> buffer_; // closed with the file, in the destructor's body
 };
 
 class MemorySource : public FrfSource {
@@ -164,22 +170,28 @@ bool FrfStream::ReadByteString(std::string& field, std::size_t n) {
     return true;
 }
 
-std::size_t FrfStream::ReadWideText(std::string& field, std::size_t capacity, uint64_t n) {
+std::size_t FrfStream::ReadWideText(std::string* field, std::size_t capacity, uint64_t n) {
     wide_.clear();
-    field.clear();
+    if (field != nullptr) field->clear();
     if (n == 0) return capacity > 0 ? 1 : 0;
     // Every unit before a terminator takes at least one byte of the field.
     if (capacity == 0 || n >= capacity) return 0;
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(n) * 2);
+    std::vector<uint8_t>& bytes = wideBytes_;
+    bytes.resize(static_cast<std::size_t>(n) * 2);
     if (!Read(bytes.data(), bytes.size())) return 0;
     wide_.resize(static_cast<std::size_t>(n));
+    char16_t* units = wide_.data();
     for (std::size_t i = 0; i < wide_.size(); ++i) {
         auto unit = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
         if (unit == 0x00AC) unit = 0x01;
         if (unit == 0x2028) unit = 0x02;
-        wide_[i] = unit;
+        units[i] = unit;
     }
-    return Utf16ToAnsiField(wide_, field, capacity);
+    if (field != nullptr) return Utf16ToAnsiField(wide_, *field, capacity);
+    // Only whether the narrow form fits: no unit takes more than three bytes, so
+    // only long texts need measuring.
+    if (3 * n < capacity) return 1;
+    return Utf8Length(wide_) + 1 <= capacity ? 1 : 0;
 }
 
 void FrfStream::PushBack(const uint8_t* bytes, std::size_t n) {

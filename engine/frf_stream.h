@@ -83,7 +83,11 @@ class FrfStream {
     // terminator). Returns the bytes written including the terminator, or 0 when a
     // read failed or the text does not fit; a count that cannot fit fails unread.
     // No units (n = 0) is the empty text.
-    std::size_t ReadWideText(std::string& field, std::size_t capacity, uint64_t n);
+    // With a null field the text is only checked to fit: 1 when it does, else 0.
+    std::size_t ReadWideText(std::string* field, std::size_t capacity, uint64_t n);
+    std::size_t ReadWideText(std::string& field, std::size_t capacity, uint64_t n) {
+        return ReadWideText(&field, capacity, n);
+    }
     const std::u16string& WideText() const { return wide_; }
 
     // Gives bytes back (at most kPushbackSize); the next reads serve them first.
@@ -117,6 +121,7 @@ class FrfStream {
     bool openFailed_ = true;
     bool atEnd_ = false;
     std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> wideBytes_; // raw bytes of the last wide text, kept to reuse its storage
     uint8_t pushback_[kPushbackSize] = {};
     std::size_t pushPending_ = 0;
     std::size_t pushServed_ = 0;

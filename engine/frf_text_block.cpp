@@ -1,5 +1,7 @@
 #include "frf_text_block.h"
 
+#include <vector>
+
 #include "frf_fields.h"
 #include "frf_trace.h"
 #include "job_options.h"
@@ -7,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 
 namespace engine {
 
@@ -60,9 +63,9 @@ int ReadBlockText(FrfContext& context, int blockNumber, uint32_t& n, int& step) 
     uint32_t large;
     if (small == 255 && s.ReadU32(large)) n = large;
     ++step;
-    std::string narrow;
-    // A count beyond the field fails before anything is read or allocated.
-    FRF_TRY(ReadText(s, narrow, kBlockTextField, n));
+    // The narrow form of the text is only measured: it must fit its field. A
+    // count beyond the field fails before anything is read or allocated.
+    if (s.ReadWideText(nullptr, kBlockTextField, n) == 0) return FRF_READ_FAILED;
     if (blockNumber != kUnlistedBlock && context.writer != nullptr)
         context.writer->SetBlockText(s.WideText().c_str(), static_cast<int>(n));
     return FRF_OK;
@@ -134,6 +137,15 @@ int ReadBlockCharBoxes(FrfContext& context, int blockNumber, uint32_t n, int& st
     FRF_TRY(ReadU32(s, count));
     if (count != 0 && n != 0 && count != n + 1) return FRF_BAD_FORMAT;
     if (writer != nullptr) writer->BeginCharBoxes(count);
+    // The whole table in one read when the file holds it (the usual case); a table
+    // that runs past the end is read box by box, so the failure falls where it would.
+    const uint64_t tableBytes = 8 * static_cast<uint64_t>(count);
+    if (count > 0 && tableBytes <= static_cast<uint64_t>(s.Remaining())) {
+        std::unique_ptr<uint8_t[]> table(new uint8_t[static_cast<std::size_t>(tableBytes)]);
+        if (!s.Read(table.get(), static_cast<std::size_t>(tableBytes))) return FRF_READ_FAILED;
+        if (writer != nullptr) writer->AddCharBoxes(table.get(), count);
+        count = 0;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         uint16_t box[4]; // left, top, right, bottom
         if (!s.ReadU16s(box, 4)) return FRF_READ_FAILED;

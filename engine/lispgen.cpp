@@ -1,59 +1,15 @@
 #include "lispgen.h"
 
-#include "codepage.h"
 #include "htmlgen.h"
+#include "script_output.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstdarg>
 
 namespace engine {
 namespace {
 
 uint16_t Low16(int value) { return static_cast<uint16_t>(static_cast<uint32_t>(value)); }
-
-// Bytes that stand for themselves inside a quoted string.
-constexpr std::array<bool, 256> kPlain = [] {
-    std::array<bool, 256> plain{};
-    for (int byte = 0x20; byte < 0x7F; ++byte) plain[byte] = true;
-    for (char special : {'"', '(', ')', '\\'}) plain[static_cast<unsigned char>(special)] = false;
-    return plain;
-}();
-
-// UTF-8 bytes as djvused reads them inside a quoted string: printable ASCII as
-// itself, everything else (quotes, parentheses, backslash, control bytes, DEL and
-// every non-ASCII byte) as a backslash and three octal digits. Escaping control
-// bytes keeps a "." line inside a word from ending the set-txt expression.
-void AppendEscaped(std::string& out, const std::string& utf8) {
-    // Room for the worst case (every byte escaped), cut back to what was written.
-    const std::size_t start = out.size();
-    out.resize(start + 4 * utf8.size());
-    char* end = out.data() + start;
-    for (unsigned char byte : utf8) {
-        if (kPlain[byte]) {
-            *end++ = static_cast<char>(byte);
-        } else {
-            *end++ = '\\';
-            *end++ = static_cast<char>('0' + ((byte >> 6) & 7));
-            *end++ = static_cast<char>('0' + ((byte >> 3) & 7));
-            *end++ = static_cast<char>('0' + (byte & 7));
-        }
-    }
-    out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
-// An item head: the prefix, then four numbers as printf's %d writes them, separated by blanks.
-void AppendHead(std::string& out, std::string_view prefix, const std::array<int, 4>& values) {
-    char text[96]; // a prefix of up to 32 characters and four numbers of up to 11 fit
-    char* const last = text + sizeof text;
-    char* end = text + prefix.copy(text, 32);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0 && end != last) *end++ = ' ';
-        end = std::to_chars(end, last, values[i]).ptr;
-    }
-    out.append(text, end);
-}
 
 } // namespace
 
@@ -77,19 +33,24 @@ int ScriptWriter::Scale(uint32_t value) const {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(scaled)));
 }
 
+bool ScriptWriter::Writing() const { return !suppress_ && script_ != nullptr; }
+
 void ScriptWriter::Write(const char* format, ...) {
-    if (suppress_ || script_ == nullptr) return;
+    if (!Writing()) return;
     char buffer[256];
     va_list args;
     va_start(args, format);
     int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n > 0) std::fwrite(buffer, 1, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1), script_);
+    if (n > 0) out_.Append(std::string_view(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1)));
 }
 
 void ScriptWriter::WriteRaw(std::string_view text) {
-    if (suppress_ || script_ == nullptr) return;
-    std::fwrite(text.data(), 1, text.size(), script_);
+    if (Writing()) out_.Append(text);
+}
+
+void ScriptWriter::Flush() {
+    out_.FlushTo(Writing() ? script_ : nullptr);
 }
 
 void ScriptWriter::SetScale(int numerator, int denominator) {
@@ -121,11 +82,9 @@ void ScriptWriter::SetBlockText(const char16_t* units, int n) {
 void ScriptWriter::BeginCharBoxes(uint32_t n) {
     boxes_.clear();
     boxCapacity_ = n;
-}
-
-void ScriptWriter::AddCharBox(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
-    if (boxes_.size() >= boxCapacity_) return;
-    boxes_.push_back({Low16(Scale(left)), Low16(Scale(top)), Low16(Scale(right)), Low16(Scale(bottom))});
+    // Room for a block's usual boxes at once; an untrusted larger count grows only
+    // with the boxes actually given.
+    boxes_.reserve(std::min<std::size_t>(n, kReservedBoxes));
 }
 
 void ScriptWriter::AddLine(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t charCount) {
@@ -170,6 +129,8 @@ void ScriptWriter::WriteBlock(uint32_t left, uint32_t top, uint32_t right, uint3
         wordWritten_ = false;
     }
     lines_.clear();
+    // The script goes out in large pieces; memory stays bounded by a block.
+    if (out_.Size() > kFlushThreshold) Flush();
 }
 
 void ScriptWriter::RepairLine(LineRecord& line, std::size_t firstBox, std::size_t lineIndex) {
@@ -247,11 +208,10 @@ void ScriptWriter::WriteLine(const LineRecord& line) {
 }
 
 void ScriptWriter::OpenLine() {
-    std::string head;
-    AppendHead(head, "\n (line ", {lineX1_, lineY1_, lineX2_, lineY2_});
-    if (textLevel_ == 1) head += " \"";
-    WriteRaw(head);
     lineOpen_ = true;
+    if (!Writing()) return;
+    out_.AppendBox("\n (line ", lineX1_, lineY1_, lineX2_, lineY2_);
+    if (textLevel_ == 1) out_.Append(" \"");
 }
 
 void ScriptWriter::WriteLineCharacters(uint32_t count) {
@@ -276,79 +236,109 @@ void ScriptWriter::WriteLineCharacters(uint32_t count) {
 }
 
 void ScriptWriter::WriteLineWords(uint32_t count) {
+    static constexpr char16_t kBlank[] = u" ";
     uint32_t remaining = count;
+    const std::size_t textSize = blockText_.size();
     while (remaining > 0) {
-        std::u16string word;
+        // The word is the run of units from `start` up to a blank or the line's end.
+        const std::size_t start = cursor_;
+        std::size_t length = 0;
+        std::size_t at = cursor_;
         CharBox rect;
-        while (remaining > 0) {
-            char16_t c = UnitAt(cursor_);
-            CharBox box = BoxAt(cursor_);
-            ++cursor_;
-            --remaining;
-            if (c == u' ' || c == u'\t') break;
-            if (word.empty()) {
+        // Each unit of the word widens its rectangle.
+        auto take = [&](const CharBox& box) {
+            if (length == 0) {
                 rect = box;
             } else {
                 rect.top = std::min(rect.top, box.top);
                 rect.bottom = std::max(rect.bottom, box.bottom);
                 rect.right = box.right;
             }
-            word += c;
+            ++length;
+        };
+        // Within the text (WriteBlock keeps a box for every unit and one more)...
+        const char16_t* const text = blockText_.data();
+        const CharBox* const boxes = boxes_.data();
+        const std::size_t end = std::min<std::size_t>(textSize, at + remaining);
+        bool blank = false;
+        while (at < end) {
+            const char16_t c = text[at];
+            const CharBox& box = boxes[at];
+            ++at;
+            --remaining;
+            if (c == u' ' || c == u'\t') {
+                blank = true;
+                break;
+            }
+            take(box);
         }
+        // ...and past it, where units read as zero.
+        while (!blank && remaining > 0) {
+            take(BoxAt(at));
+            ++at;
+            --remaining;
+        }
+        cursor_ = at;
         // The line's separator is not part of its last word (its box still counts).
-        if (!word.empty() && remaining == 0 && cursor_ < blockText_.size()) word.pop_back();
+        if (length > 0 && remaining == 0 && at < textSize) --length;
+        if (length == 0) continue;
 
+        // Units past the block text read as zero, which ends the text.
+        const std::size_t inText = start < textSize ? std::min(length, textSize - start) : 0;
+        std::u16string_view word(blockText_.data() + std::min(start, textSize), inText);
         bool setCarry = false;
-        if (!word.empty() && word.back() == kHyphenMark) {
-            word.pop_back();
+        if (UnitAt(start + length - 1) == kHyphenMark) {
+            word.remove_suffix(1);
             if (joinHyphens_) {
                 // A word split over several lines collects all its first parts.
-                hyphenCarry_ += word;
-                word.assign(1, u' ');
+                hyphenCarry_.append(word);
+                word = kBlank;
                 setCarry = true;
             } else {
-                word += u'-';
+                wordScratch_.assign(word);
+                wordScratch_ += u'-';
+                word = wordScratch_;
             }
         }
-        if (word.empty()) continue;
         if (joinHyphens_ && !hyphenCarry_.empty() && !setCarry) {
-            word = hyphenCarry_ + word;
+            wordScratch_ = hyphenCarry_;
+            wordScratch_.append(word);
             hyphenCarry_.clear();
+            word = wordScratch_;
         }
         WriteItem(rect, word);
     }
 }
 
 bool ScriptWriter::WriteItem(const CharBox& box, std::u16string_view text) {
-    std::string utf8 = directUtf8_ ? Utf16ToUtf8(text) : Utf16ToUtf8(RoundTripThroughAnsi(text));
-    // A text that converts to nothing is left out whole, so the expression stays balanced.
-    if (utf8.empty()) return false;
+    // A text that converts to nothing (it is empty or starts with a zero unit) is
+    // left out whole, so the expression stays balanced. Every other unit gives at
+    // least one byte, and the round trip through the narrow code page (without
+    // direct UTF-8) changes nothing here, as that code page is UTF-8.
+    if (text.empty() || text[0] == 0) return false;
     if (textLevel_ != 3 && !lineOpen_) OpenLine();
-
-    // One buffer for every item: a book has hundreds of thousands of them.
-    std::string& item = item_;
-    item.clear();
     if (textLevel_ == 1) {
-        if (wordWritten_) item += ' ';
+        if (Writing()) {
+            if (wordWritten_) out_.Append(' ');
+            out_.AppendEscapedText(text);
+        }
         wordWritten_ = true;
-        AppendEscaped(item, utf8);
-        WriteRaw(item);
         return true;
     }
+    if (!Writing()) return true;
     int x1 = box.left, y1 = pageHeight_ - box.top, x2 = box.right, y2 = pageHeight_ - box.bottom;
     if (x1 == x2) ++x2;
     if (y1 == y2) --y2;
-    AppendHead(item, textLevel_ == 3 ? "\n  (char " : "\n  (word ", {x1, y1, x2, y2});
-    item += " \"";
-    AppendEscaped(item, utf8);
-    item += "\")";
-    WriteRaw(item);
+    out_.AppendBox(textLevel_ == 3 ? "\n  (char " : "\n  (word ", x1, y1, x2, y2);
+    out_.Append(" \"");
+    out_.AppendEscapedText(text);
+    out_.Append("\")");
     return true;
 }
 
 void ScriptWriter::EndPage() {
     if (!pageOpen_) return;
-    Write("\n)\n\n.\n");
+    WriteRaw("\n)\n\n.\n");
     pageOpen_ = false;
 }
 
@@ -363,8 +353,9 @@ void ScriptWriter::Finish() {
         html_ = nullptr;
     }
     EndPage();
-    Write("\n\nsave\n");
-    if (script_ != nullptr && !suppress_) std::fflush(script_);
+    WriteRaw("\n\nsave\n");
+    Flush();
+    if (Writing()) std::fflush(script_);
     blockText_.clear();
     blockText_.shrink_to_fit();
     boxes_.clear();

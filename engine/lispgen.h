@@ -3,6 +3,9 @@
 // with one nested page expression per page, and a final save).
 #pragma once
 
+#include "script_output.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -36,7 +39,31 @@ public:
     // Copies the units (n of them); the caller's array may be reused at once.
     void SetBlockText(const char16_t* units, int n);
     void BeginCharBoxes(uint32_t n);
-    void AddCharBox(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom);
+    void AddCharBox(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+        if (boxes_.size() >= boxCapacity_) return;
+        if (scaleNumerator_ != 0 && scaleDenominator_ != 0) {
+            left = static_cast<uint32_t>(Scale(left)), top = static_cast<uint32_t>(Scale(top));
+            right = static_cast<uint32_t>(Scale(right)), bottom = static_cast<uint32_t>(Scale(bottom));
+        }
+        boxes_.push_back({static_cast<uint16_t>(left), static_cast<uint16_t>(top), static_cast<uint16_t>(right),
+                          static_cast<uint16_t>(bottom)});
+    }
+    // count boxes of four little-endian u16 values each (left, top, right, bottom),
+    // as AddCharBox would take them one by one.
+    void AddCharBoxes(const uint8_t* bytes, std::size_t count) {
+        auto u16 = [](const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); };
+        if (scaleNumerator_ != 0 && scaleDenominator_ != 0) {
+            for (std::size_t i = 0; i < count; ++i, bytes += 8)
+                AddCharBox(u16(bytes), u16(bytes + 2), u16(bytes + 4), u16(bytes + 6));
+            return;
+        }
+        const std::size_t old = boxes_.size();
+        const std::size_t take = std::min(count, boxCapacity_ > old ? boxCapacity_ - old : 0);
+        boxes_.resize(old + take);
+        CharBox* out = boxes_.data() + old;
+        for (std::size_t i = 0; i < take; ++i, bytes += 8)
+            out[i] = {u16(bytes), u16(bytes + 2), u16(bytes + 4), u16(bytes + 6)};
+    }
     void AddLine(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t charCount);
     void WriteBlock(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom);
     void EndPage();
@@ -50,7 +77,12 @@ private:
         uint16_t left, top, right, bottom;
         uint32_t count;
     };
+    static constexpr std::size_t kFlushThreshold = 256 * 1024;
+    static constexpr std::size_t kReservedBoxes = 40001; // the most a block text can hold, plus one
+
     int Scale(uint32_t value) const;
+    bool Writing() const;
+    void Flush();
     void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void WriteRaw(std::string_view text);
     char16_t UnitAt(std::size_t index) const;
@@ -88,7 +120,8 @@ private:
     std::vector<LineRecord> lines_;
     CharBox blockRect_;
     std::u16string hyphenCarry_;
-    std::string item_; // the item being written, kept to reuse its storage
+    std::u16string wordScratch_; // a word that is not a plain run of the block text
+    ScriptOutput out_;
 
     int scaleNumerator_ = 0;
     int scaleDenominator_ = 0;
