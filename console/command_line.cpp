@@ -3,12 +3,24 @@
 #include "driver.h"
 #include "job_options.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace console {
+namespace {
+
+// The number that starts the text, as atoi reads it (0 when there is none), kept
+// within the range of an int instead of overflowing.
+int LeadingNumber(const std::string& text) {
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
 
 int ParseCommandLine(int argc, char** argv) {
     engine::JobOptions& job = engine::Job();
@@ -56,7 +68,7 @@ int ParseCommandLine(int argc, char** argv) {
                     if (++i >= argc) return 0;
                     rest = argv[i];
                 }
-                job.nFirstPage = std::atoi(rest.c_str());
+                job.nFirstPage = LeadingNumber(rest);
             }
             break;
         }

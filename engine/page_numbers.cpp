@@ -8,8 +8,10 @@ void NextPageNumber(int& counter, int skipCount, const uint16_t* skipList) {
     auto skipped = [&](int page) {
         return skipList != nullptr && skipCount > 0 && std::find(skipList, skipList + skipCount, page) != skipList + skipCount;
     };
+    // Past the largest int the counter turns negative (without overflowing), which
+    // the driver reports as a missing page number.
     do {
-        ++counter;
+        counter = static_cast<int>(static_cast<unsigned>(counter) + 1u);
     } while (skipped(counter));
 }
 

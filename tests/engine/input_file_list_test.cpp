@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 using namespace engine;
@@ -88,6 +89,9 @@ TEST(PageNumbers, SequentialSkipsListedPagesAndNamesGiveTheirDigits) {
         pages.push_back(counter);
     }
     EXPECT_EQ(pages, (std::vector<int>{5, 8, 9}));
+    counter = INT_MAX;
+    NextPageNumber(counter, 0, nullptr);
+    EXPECT_LT(counter, 0);
 
     EXPECT_EQ(PageNumberFromName("proj/scan0042.frf"), 42);
     EXPECT_EQ(PageNumberFromName("proj/cover.frf"), 1);
