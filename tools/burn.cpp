@@ -1,5 +1,7 @@
 #include "burn.h"
 
+#include "burn_copy.h"
+
 #include "djvused_commands.h"
 #include "djvused_progress_window.h"
 #include "language_pack.h"
@@ -39,8 +41,15 @@ std::string FailureText(int result, const std::string& directory, const std::str
 
 int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const std::string& scriptPath) {
     std::optional<std::string> output;
-    const std::string arguments = DjvusedScriptArguments(scriptPath, bookPath);
     const std::string directory = DjvusedDirectory();
+    RemoveAbandonedBurnCopies();
+    BurnCopy copy(bookPath);
+    if (!copy.Prepare()) {
+        platform::MessageBox(owner, FailureText(kToolFault, directory, bookPath), gui::LangText2(25079),
+                             platform::MbOk | platform::MbIconError);
+        return 0;
+    }
+    const std::string arguments = DjvusedScriptArguments(scriptPath, copy.WorkPath());
 
     DjvusedProgressWindow window;
     if (window.createModeless(owner)) window.setText(DjvusedProgressWindow::kFileLine, bookPath);
@@ -54,10 +63,16 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
         }
         JoinToolWorker();
     }
-    const int result = nWorkerResult.load(std::memory_order_acquire);
+    int result = nWorkerResult.load(std::memory_order_acquire);
     _bThreadCancel.store(0);
     SetCurrentToolOutput(output ? &*output : nullptr);
 
+    // The burned copy replaces the book only after a clean run.
+    if (result == kToolSucceeded && !copy.Commit()) result = kToolFault;
+    if (result == kToolCancelled)
+        copy.DiscardLater();
+    else
+        copy.Discard();
     const std::string failure = FailureText(result, directory, bookPath);
     if (!failure.empty()) {
         if (window.exists()) window.sendMessage(WM_DJVUSED_FINISHED);
@@ -71,7 +86,7 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
     }
     if (window.exists()) window.destroy();
     SetCurrentToolOutput(nullptr);
-    ReapAbandonedChildren();
+    RemoveAbandonedBurnCopies();
     return failure.empty() ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 // djvused, on the offscreen platform.
 #include "animation_control.h"
 #include "burn.h"
+#include "burn_copy.h"
 #include "dialog_driver.h"
 #include "djvu_book.h"
 #include "djvused_progress_window.h"
@@ -85,6 +86,34 @@ TEST(BurnDjvuFile, SuccessBurnsTheTextAndClosesAtOnce) {
     EXPECT_EQ(tools::CurrentProgressWindow(), nullptr);
     EXPECT_EQ(tools::CurrentToolOutput(), nullptr);
     EXPECT_NE(testsupport::PageText(book, 1).find("international"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(book + ".lintava-burn.tmp"));
+}
+
+TEST(BurnDjvuFile, ABookReachedThroughALinkIsBurnedWhereItLives) {
+    TempDir dir;
+    const std::string book = dir / "book.djvu", link = dir / "link.djvu", script = dir / "ocr.txt";
+    ASSERT_TRUE(testsupport::MakeDjvuBook(book, 1));
+    std::filesystem::create_symlink(book, link);
+    testsupport::WriteFile(script, kGoodScript);
+    InspectingPrompter prompts;
+    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, link, script), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(testsupport::PageText(book, 1).find("international"), std::string::npos);
+}
+
+TEST(BurnDjvuFile, ABookThatCannotBeCopiedIsLeftAlone) {
+    TempDir dir;
+    const std::string book = dir / "book.djvu", script = dir / "ocr.txt";
+    ASSERT_TRUE(testsupport::MakeDjvuBook(book, 1));
+    testsupport::WriteFile(script, kGoodScript);
+    // Something that is not a file stands where the working copy would go.
+    std::filesystem::create_directories(book + ".lintava-burn.tmp/in the way");
+    const std::string before = testsupport::ReadFile(book);
+    InspectingPrompter prompts;
+    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 0);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "Error burning DJVU file\n" + book + "\n\n Process terminated!");
+    EXPECT_EQ(testsupport::ReadFile(book), before);
 }
 
 TEST(BurnDjvuFile, FailureKeepsDjvusedsMessageForViewErrors) {
@@ -133,6 +162,7 @@ TEST(BurnDjvuFile, FailureKeepsDjvusedsMessageForViewErrors) {
     EXPECT_TRUE(saveHidden);
     EXPECT_EQ(tools::CurrentProgressWindow(), nullptr);
     EXPECT_EQ(testsupport::ReadFile(book), before);
+    EXPECT_FALSE(std::filesystem::exists(book + ".lintava-burn.tmp"));
 }
 
 TEST(BurnDjvuFile, MissingDjvusedSaysWhereItWasLookedFor) {
@@ -154,8 +184,9 @@ TEST(BurnDjvuFile, CancelIsSeenWhileTheToolHangsAndTheChildIsReapedLater) {
     TempDir dir;
     const std::string started = dir / "started", release = dir / "release";
     const std::string fake = dir / "djvused";
+    // Arguments: -f <script> <book>; once released it spoils the book it was given.
     testsupport::WriteFile(fake, "#!/bin/sh\n: > '" + started + "'\nwhile [ ! -e '" + release +
-                                     "' ]; do sleep 0.05; done\n");
+                                     "' ]; do sleep 0.05; done\necho spoiled > \"$3\"\n");
     chmod(fake.c_str(), 0755);
     PathOverride path(dir.Path().string(), false);
 
@@ -163,6 +194,8 @@ TEST(BurnDjvuFile, CancelIsSeenWhileTheToolHangsAndTheChildIsReapedLater) {
     std::chrono::steady_clock::time_point cancelled, told;
     bool runningState = false;
     const std::string book = dir / "book.djvu";
+    ASSERT_TRUE(testsupport::MakeDjvuBook(book, 1));
+    const std::string before = testsupport::ReadFile(book);
     When([&] { return std::filesystem::exists(started) && tools::CurrentProgressWindow(); },
          [&] {
              auto* window = tools::CurrentProgressWindow();
@@ -189,6 +222,10 @@ TEST(BurnDjvuFile, CancelIsSeenWhileTheToolHangsAndTheChildIsReapedLater) {
     for (int i = 0; i < 1000 && tools::ReapAbandonedChildren() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(tools::AbandonedChildren().empty());
+    // The abandoned tool worked on a copy: the book is as it was, and the copy goes.
+    tools::RemoveAbandonedBurnCopies();
+    EXPECT_EQ(testsupport::ReadFile(book), before);
+    EXPECT_FALSE(std::filesystem::exists(book + ".lintava-burn.tmp"));
 }
 
 } // namespace
