@@ -61,15 +61,7 @@ int ReadBarcodeFrameEnd(FrfStream& s, int version, int& step) {
         FRF_TRY(ReadU32(s, count));
         s.Skip(8ull * count);
     } else if (version == 6) {
-        uint8_t p;
-        ++step;
-        FRF_TRY(ReadU8(s, p));
-        ++step;
-        FRF_TRY(ExpectU8(s, p));
-        ++step;
-        FRF_TRY(ExpectU8(s, p));
-        ++step;
-        FRF_TRY(ExpectU16(s, 0));
+        return ReadVersion6FrameEnd(s, step);
     }
     return FRF_OK;
 }

@@ -108,6 +108,19 @@ inline int ReadShortText(FrfStream& s, std::string& field, std::size_t capacity)
     return ReadText(s, field, capacity, n);
 }
 
+// The end of a version-6 frame: u8 p, twice more p, u16 0; a step for each field.
+inline int ReadVersion6FrameEnd(FrfStream& s, int& step) {
+    uint8_t p;
+    ++step;
+    FRF_TRY(ReadU8(s, p));
+    ++step;
+    FRF_TRY(ExpectU8(s, p));
+    ++step;
+    FRF_TRY(ExpectU8(s, p));
+    ++step;
+    return ExpectU16(s, 0);
+}
+
 // The 29-byte name that ends a version-27 layout, compared without letter case.
 int ExpectExtendedLayoutName(FrfStream& s);
 

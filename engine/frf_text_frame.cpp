@@ -88,17 +88,7 @@ int ReadVersion27PreambleTail(FrfStream& s) {
 int ReadFrameEnd(FrfContext& context, int& step) {
     FrfStream& s = context.stream;
     const int version = context.info.version;
-    if (version == 6) {
-        uint8_t p;
-        ++step;
-        FRF_TRY(ReadU8(s, p));
-        ++step;
-        FRF_TRY(ExpectU8(s, p));
-        ++step;
-        FRF_TRY(ExpectU8(s, p));
-        ++step;
-        return ExpectU16(s, 0);
-    }
+    if (version == 6) return ReadVersion6FrameEnd(s, step);
     ++step;
     FRF_TRY(IgnoreU8(s));
     ++step;
