@@ -11,6 +11,13 @@ namespace {
 
 uint16_t Low16(int value) { return static_cast<uint16_t>(static_cast<uint32_t>(value)); }
 
+// 32-bit arithmetic that wraps instead of overflowing: a damaged work file can
+// give a page height anywhere in the int range.
+int Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+
+// A y value counted from the bottom of a page of height `height`.
+int FlipY(int height, int y) { return Wrap32(static_cast<int64_t>(height) - y); }
+
 } // namespace
 
 ScriptWriter::ScriptWriter(std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
@@ -158,9 +165,9 @@ void ScriptWriter::RepairLine(LineRecord& line, std::size_t firstBox, std::size_
             int h = (static_cast<int>(blockRect_.bottom) - static_cast<int>(blockRect_.top)) /
                     static_cast<int>(lines_.size());
             if (h == 0) h = 1;
-            int top = blockRect_.top + h * static_cast<int>(lineIndex);
+            int top = Wrap32(blockRect_.top + static_cast<int64_t>(h) * static_cast<int64_t>(lineIndex));
             t = Low16(top);
-            b = Low16(top + h);
+            b = Low16(Wrap32(static_cast<int64_t>(top) + h));
         }
         line.left = l, line.top = t, line.right = r, line.bottom = b;
     }
@@ -200,7 +207,7 @@ void ScriptWriter::WriteLine(const LineRecord& line) {
     int l = line.left, t = line.top, r = line.right, b = line.bottom;
     if (l == r) ++r;
     if (t == b) ++b;
-    lineX1_ = l, lineY1_ = pageHeight_ - t, lineX2_ = r, lineY2_ = pageHeight_ - b;
+    lineX1_ = l, lineY1_ = FlipY(pageHeight_, t), lineX2_ = r, lineY2_ = FlipY(pageHeight_, b);
     if (textLevel_ == 3)
         WriteLineCharacters(line.count);
     else
@@ -326,9 +333,9 @@ bool ScriptWriter::WriteItem(const CharBox& box, std::u16string_view text) {
         return true;
     }
     if (!Writing()) return true;
-    int x1 = box.left, y1 = pageHeight_ - box.top, x2 = box.right, y2 = pageHeight_ - box.bottom;
+    int x1 = box.left, y1 = FlipY(pageHeight_, box.top), x2 = box.right, y2 = FlipY(pageHeight_, box.bottom);
     if (x1 == x2) ++x2;
-    if (y1 == y2) --y2;
+    if (y1 == y2) y2 = Wrap32(static_cast<int64_t>(y2) - 1);
     out_.AppendBox(textLevel_ == 3 ? "\n  (char " : "\n  (word ", x1, y1, x2, y2);
     out_.Append(" \"");
     out_.AppendEscapedText(text);

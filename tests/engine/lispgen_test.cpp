@@ -290,3 +290,16 @@ TEST(ScriptWriter, OddInputIsWrittenWholeAndBalanced) {
     }
     EXPECT_EQ(depth, 0);
 }
+
+// A damaged work file can give any int as the page height: flipped values wrap as
+// 32-bit arithmetic does instead of overflowing.
+TEST(ScriptWriter, PageHeightsAtTheEndsOfTheIntRangeWrap) {
+    WriterRun run;
+    run.Writer().BeginPage(1, 1000, -2147480140);
+    auto boxes = BoxesFor(u"ab", 0, 6208, 6208);
+    boxes.push_back({});
+    run.Block(u"ab", boxes, {{0, 6208, 20, 6208, 2}}, {0, 6208, 20, 6208});
+    std::string script = run.Script();
+    EXPECT_NE(script.find("\n (line 0 2147480948 20 2147480947"), std::string::npos) << script;
+    EXPECT_NE(script.find("(word 0 2147480948 20 2147480947 \"ab\")"), std::string::npos) << script;
+}
