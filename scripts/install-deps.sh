@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   djvulibre-bin libdjvulibre-dev
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev
   libtiff-dev libpoppler-cpp-dev libzip-dev
   hyperfine xvfb xauth imagemagick zip unzip fonts-dejavu-core
 )
