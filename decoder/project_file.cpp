@@ -1,0 +1,159 @@
+#include "project_file.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace decoder {
+namespace {
+
+constexpr std::string_view kMagic = "DECODER_PROJECT";
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when `text` begins with `key`, letters compared without regard to case.
+bool StartsWithKey(std::string_view text, std::string_view key) {
+    if (text.size() < key.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (LowerAscii(text[i]) != LowerAscii(key[i])) return false;
+    return true;
+}
+
+std::string_view SkipBlanks(std::string_view text) {
+    std::size_t start = text.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+// A decimal integer at the start of the text after optional blanks and a sign;
+// 0 when there are no digits or the value does not fit an int.
+int ParseDecimal(std::string_view text) {
+    text = SkipBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value > INT_MAX) return 0;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+bool HoldsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+} // namespace
+
+bool DecoderProjectFile::Create(const std::string& path) {
+    Close();
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    file_.reset(file);
+    writing_ = true;
+    std::fputs("DECODER_PROJECT\n", file);
+    return true;
+}
+
+bool DecoderProjectFile::WriteRecord(const std::string& path, int lastPage,
+                                     std::span<const std::uint16_t> missingPages,
+                                     const std::optional<std::string>& prefix, int processed) {
+    if (!file_ || !writing_) return false;
+    if (HoldsLineBreak(path) || (prefix && HoldsLineBreak(*prefix))) return false;
+    std::string record = "\nfile=" + path + "\nlastpage=" + std::to_string(lastPage);
+    if (!missingPages.empty())
+        record += "\nmisspages=" +
+                  FormatPageList(missingPages.first(std::min(missingPages.size(), kMaxMissingPages)));
+    if (prefix) record += "\nprefix=" + *prefix;
+    record += "\nprocessed=" + std::to_string(processed);
+    return std::fwrite(record.data(), 1, record.size(), file_.get()) == record.size();
+}
+
+bool DecoderProjectFile::Open(const std::string& path) {
+    Close();
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return false;
+    file_.reset(file);
+    writing_ = false;
+    if (!ReadLine() || !StartsWithKey(line_, kMagic) || !ReadLine()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+// Reads the next line into line_ without its line end; a line is cut at a zero
+// byte and after kLineLimit bytes (the rest of it is skipped). False at the end.
+bool DecoderProjectFile::ReadLine() {
+    line_.clear();
+    int c = std::getc(file_.get());
+    if (c == EOF) return false;
+    bool cut = false;
+    for (; c != EOF && c != '\n'; c = std::getc(file_.get())) {
+        if (c == '\0') cut = true;
+        if (!cut && line_.size() < kLineLimit) line_ += static_cast<char>(c);
+    }
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    return true;
+}
+
+bool DecoderProjectFile::ReadRecord(BatchBook& book, int& processed) {
+    if (!file_ || writing_) return false;
+    book.path.clear();
+    book.lastPage = 0;
+    book.missingPages.clear();
+    bool havePath = false;
+    do {
+        std::string_view line = SkipBlanks(line_);
+        if (StartsWithKey(line, "file=")) {
+            if (havePath) return true; // this line starts the next record
+            book.path = line.substr(5);
+            havePath = true;
+        } else if (StartsWithKey(line, "lastpage=")) {
+            book.lastPage = ParseDecimal(line.substr(9));
+        } else if (StartsWithKey(line, "misspages=")) {
+            book.missingPages = ParsePageList(line.substr(10));
+        } else if (StartsWithKey(line, "processed=")) {
+            processed = ParseDecimal(line.substr(10));
+        }
+    } while (ReadLine());
+    line_.clear();
+    return havePath;
+}
+
+bool DecoderProjectFile::Close() {
+    if (!file_) return true;
+    bool ok = std::ferror(file_.get()) == 0;
+    ok = std::fclose(file_.release()) == 0 && ok;
+    line_.clear();
+    return ok;
+}
+
+std::vector<std::uint16_t> ParsePageList(std::string_view text) {
+    std::vector<std::uint16_t> pages;
+    text = SkipBlanks(text);
+    while (pages.size() < kMaxMissingPages) {
+        int value = ParseDecimal(text);
+        if (value <= 0 || value > 0xFFFF) break;
+        pages.push_back(static_cast<std::uint16_t>(value));
+        std::size_t comma = text.find(',');
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return pages;
+}
+
+std::string FormatPageList(std::span<const std::uint16_t> pages) {
+    std::string text;
+    for (std::uint16_t page : pages) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(page);
+    }
+    return text;
+}
+
+} // namespace decoder
