@@ -14,6 +14,10 @@ std::string DjvusedPageTextArguments(int page, const std::string& book) {
     return "-e \"select " + std::to_string(page) + ";output-txt;\" " + QuoteArgument(book);
 }
 
+std::string DjvusedBookTextArguments(const std::string& book) {
+    return "-e output-txt " + QuoteArgument(book);
+}
+
 std::string DjvusedRemoveTextArguments(const std::string& book) {
     return "-e \"select;remove-txt;save\" " + QuoteArgument(book);
 }

@@ -14,6 +14,9 @@ std::string DjvusedPageCountArguments(const std::string& book);
 std::string DjvusedScriptArguments(const std::string& script, const std::string& book);
 // -e "select N;output-txt;" "book": prints the hidden text of page N (from 1).
 std::string DjvusedPageTextArguments(int page, const std::string& book);
+// -e output-txt "book": prints the hidden text of every page, each page after a
+// line `select "NAME" # page N` (see modes/book_text_split.h).
+std::string DjvusedBookTextArguments(const std::string& book);
 // -e "select;remove-txt;save" "book": removes all hidden text.
 std::string DjvusedRemoveTextArguments(const std::string& book);
 

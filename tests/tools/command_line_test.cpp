@@ -56,6 +56,7 @@ TEST(DjvusedCommands, ArgumentTexts) {
     EXPECT_EQ(tools::DjvusedPageCountArguments("/b/x.djvu"), "-e n \"/b/x.djvu\"");
     EXPECT_EQ(tools::DjvusedScriptArguments("/s.txt", "/b/x.djvu"), "-f \"/s.txt\" \"/b/x.djvu\"");
     EXPECT_EQ(tools::DjvusedPageTextArguments(7, "/b/x.djvu"), "-e \"select 7;output-txt;\" \"/b/x.djvu\"");
+    EXPECT_EQ(tools::DjvusedBookTextArguments("/b/x.djvu"), "-e output-txt \"/b/x.djvu\"");
     EXPECT_EQ(tools::DjvusedRemoveTextArguments("/b/x.djvu"), "-e \"select;remove-txt;save\" \"/b/x.djvu\"");
 }
 
