@@ -1,5 +1,7 @@
 #include "project_file.h"
 
+#include "ascii_case.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -7,18 +9,6 @@ namespace decoder {
 namespace {
 
 constexpr std::string_view kMagic = "DECODER_PROJECT";
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// True when `text` begins with `key`, letters compared without regard to case.
-bool StartsWithKey(std::string_view text, std::string_view key) {
-    if (text.size() < key.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i)
-        if (LowerAscii(text[i]) != LowerAscii(key[i])) return false;
-    return true;
-}
 
 std::string_view SkipBlanks(std::string_view text) {
     std::size_t start = text.find_first_not_of(" \t");
@@ -49,13 +39,16 @@ bool HoldsLineBreak(std::string_view text) {
 
 } // namespace
 
-bool DecoderProjectFile::Create(const std::string& path) {
+bool DecoderProjectFile::OpenFile(const std::string& path, bool writing) {
     Close();
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
-    file_.reset(file);
-    writing_ = true;
-    std::fputs("DECODER_PROJECT\n", file);
+    file_.reset(std::fopen(path.c_str(), writing ? "w" : "r"));
+    writing_ = writing;
+    return file_ != nullptr;
+}
+
+bool DecoderProjectFile::Create(const std::string& path) {
+    if (!OpenFile(path, true)) return false;
+    std::fputs("DECODER_PROJECT\n", file_.get());
     return true;
 }
 
@@ -74,12 +67,8 @@ bool DecoderProjectFile::WriteRecord(const std::string& path, int lastPage,
 }
 
 bool DecoderProjectFile::Open(const std::string& path) {
-    Close();
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) return false;
-    file_.reset(file);
-    writing_ = false;
-    if (!ReadLine() || !StartsWithKey(line_, kMagic) || !ReadLine()) {
+    if (!OpenFile(path, false)) return false;
+    if (!ReadLine() || !engine::StartsWithIgnoringCase(line_, kMagic) || !ReadLine()) {
         Close();
         return false;
     }
@@ -109,15 +98,15 @@ bool DecoderProjectFile::ReadRecord(BatchBook& book, int& processed) {
     bool havePath = false;
     do {
         std::string_view line = SkipBlanks(line_);
-        if (StartsWithKey(line, "file=")) {
+        if (engine::StartsWithIgnoringCase(line, "file=")) {
             if (havePath) return true; // this line starts the next record
             book.path = line.substr(5);
             havePath = true;
-        } else if (StartsWithKey(line, "lastpage=")) {
+        } else if (engine::StartsWithIgnoringCase(line, "lastpage=")) {
             book.lastPage = ParseDecimal(line.substr(9));
-        } else if (StartsWithKey(line, "misspages=")) {
+        } else if (engine::StartsWithIgnoringCase(line, "misspages=")) {
             book.missingPages = ParsePageList(line.substr(10));
-        } else if (StartsWithKey(line, "processed=")) {
+        } else if (engine::StartsWithIgnoringCase(line, "processed=")) {
             processed = ParseDecimal(line.substr(10));
         }
     } while (ReadLine());

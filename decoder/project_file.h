@@ -51,6 +51,7 @@ class DecoderProjectFile {
     static constexpr std::size_t kLineLimit = 8192;
 
   private:
+    bool OpenFile(const std::string& path, bool writing);
     bool ReadLine();
 
     struct FileCloser {

@@ -1,15 +1,12 @@
 #include "text_layer_html.h"
 
+#include "ascii_case.h"
 #include "htmlgen.h"
 
 #include <string_view>
 
 namespace modes {
 namespace {
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -62,6 +59,7 @@ class TextLayerConverter {
 
     // The grammar.
     bool Page();
+    bool Group(std::string_view childKeyword, bool (TextLayerConverter::*child)(), const char* error);
     bool Column();
     bool Region();
     bool Paragraph();
@@ -113,9 +111,7 @@ bool TextLayerConverter::NextLine() {
 
 // Steps over `keyword` when the text at the cursor begins with it (any case).
 bool TextLayerConverter::At(std::string_view keyword) {
-    if (line_.size() - cursor_ < keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        if (LowerAscii(line_[cursor_ + i]) != LowerAscii(keyword[i])) return false;
+    if (!engine::StartsWithIgnoringCase(std::string_view(line_).substr(cursor_), keyword)) return false;
     cursor_ += keyword.size();
     return true;
 }
@@ -270,36 +266,31 @@ bool TextLayerConverter::Page() {
     return false;
 }
 
-bool TextLayerConverter::Column() {
+// A column holds regions and a region paragraphs: a ")" line ends it, and so
+// does a ")" right after its last child.
+bool TextLayerConverter::Group(std::string_view childKeyword, bool (TextLayerConverter::*child)(),
+                               const char* error) {
     while (NextLine()) {
         if (StandsOn(')')) {
             ++cursor_;
             return true;
         }
-        if (!At("(region")) return Fail("Invalid COLUMN line:\n\"%s\"");
-        if (!Region()) return false;
+        if (!At(childKeyword)) return Fail(error);
+        if (!(this->*child)()) return false;
         if (StandsOn(')')) {
             ++cursor_;
             return true;
         }
     }
-    return FailAtEnd("Invalid COLUMN line:\n\"%s\"");
+    return FailAtEnd(error);
+}
+
+bool TextLayerConverter::Column() {
+    return Group("(region", &TextLayerConverter::Region, "Invalid COLUMN line:\n\"%s\"");
 }
 
 bool TextLayerConverter::Region() {
-    while (NextLine()) {
-        if (StandsOn(')')) {
-            ++cursor_;
-            return true;
-        }
-        if (!At("(para")) return Fail("Invalid REGION line:\n\"%s\"");
-        if (!Paragraph()) return false;
-        if (StandsOn(')')) {
-            ++cursor_;
-            return true;
-        }
-    }
-    return FailAtEnd("Invalid REGION line:\n\"%s\"");
+    return Group("(para", &TextLayerConverter::Paragraph, "Invalid REGION line:\n\"%s\"");
 }
 
 bool TextLayerConverter::Paragraph() {

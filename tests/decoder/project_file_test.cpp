@@ -1,11 +1,11 @@
 #include "project_file.h"
 
+#include "memory_use.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sys/resource.h>
 
 namespace decoder {
 namespace {
@@ -194,12 +194,6 @@ TEST(DecoderProjectFile, PageListsParseAndFormat) {
     EXPECT_EQ(ParsePageList(FormatPageList(pages)), pages);
 }
 
-long MaxResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 TEST(DecoderProjectFile, HostileFilesEndCleanlyInBoundedMemory) {
     TempDir dir;
     // A 64 MB path line, written in pieces so that the test itself stays small.
@@ -214,11 +208,11 @@ TEST(DecoderProjectFile, HostileFilesEndCleanlyInBoundedMemory) {
         std::fputs("\nfile=/b.djvu\nlastpage=2", file);
         std::fclose(file);
     }
-    const long before = MaxResidentKilobytes();
+    const long before = testsupport::PeakResidentKilobytes();
     DecoderProjectFile project;
     ASSERT_TRUE(project.Open(dir / "huge.dprj"));
     auto records = ReadAll(project);
-    EXPECT_LT(MaxResidentKilobytes() - before, 16 * 1024);
+    EXPECT_LT(testsupport::PeakResidentKilobytes() - before, 16 * 1024);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].path.size(), DecoderProjectFile::kLineLimit - 5);
     EXPECT_EQ(records[0].lastPage, 7);

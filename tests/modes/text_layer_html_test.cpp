@@ -3,11 +3,10 @@
 #include "djvu_book.h"
 #include "extract_text_file.h"
 #include "htmlgen.h"
+#include "memory_use.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 namespace modes {
 namespace {
@@ -170,12 +169,6 @@ TEST(ConvertTextLayerToHtml, ErrorReportsStayShort) {
     EXPECT_EQ(out.errors.size(), std::string("\n>### Error in file: \"book.djvu\"\n>@@@ ").size() + 399);
 }
 
-long MaxResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 TEST(ConvertTextLayerToHtml, HostileInputEndsCleanlyInBoundedMemory) {
     // A 64 MB line without a line feed.
     std::FILE* huge = std::tmpfile();
@@ -183,9 +176,9 @@ TEST(ConvertTextLayerToHtml, HostileInputEndsCleanlyInBoundedMemory) {
     const std::string piece(1 << 20, 'a');
     for (int i = 0; i < 64; ++i) std::fwrite(piece.data(), 1, piece.size(), huge);
     std::rewind(huge);
-    const long before = MaxResidentKilobytes();
+    const long before = testsupport::PeakResidentKilobytes();
     Conversion out = ConvertStream(huge);
-    EXPECT_LT(MaxResidentKilobytes() - before, 16 * 1024);
+    EXPECT_LT(testsupport::PeakResidentKilobytes() - before, 16 * 1024);
     std::fclose(huge);
     EXPECT_EQ(out.result, -1);
     EXPECT_TRUE(out.errors.find("Line too long:") != std::string::npos) << out.errors.substr(0, 100);

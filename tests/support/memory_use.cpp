@@ -1,0 +1,13 @@
+#include "memory_use.h"
+
+#include <sys/resource.h>
+
+namespace testsupport {
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace testsupport

@@ -1,0 +1,10 @@
+// The process's peak memory use, to show that a reader of hostile input keeps
+// its memory bounded.
+#pragma once
+
+namespace testsupport {
+
+// The peak resident set size of this process so far, in kilobytes.
+long PeakResidentKilobytes();
+
+} // namespace testsupport
