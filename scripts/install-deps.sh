@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12 (run as root, or with sudo
 # available). Does nothing when everything is already there.
+#   --list   prints the package list and installs nothing
+# scripts/check-install-list.py proves the list against a configured build (EGL
+# and GLU are found by Qt's OpenGL lookup, so every machine configures alike).
 set -euo pipefail
 
 packages=(
@@ -9,9 +12,16 @@ packages=(
   clang libclang-rt-14-dev
   djvulibre-bin libdjvulibre-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev
+  libegl-dev libglu1-mesa-dev
   libtiff-dev libpoppler-cpp-dev libzip-dev
-  hyperfine xvfb xauth imagemagick zip unzip fonts-dejavu-core
+  hyperfine xvfb xauth imagemagick zip unzip fonts-dejavu-core python3
+  dbus-x11 at-spi2-core python3-pyatspi
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
