@@ -1,0 +1,26 @@
+// Accessible names, so that screen readers and automation through the
+// accessibility bus can reach every control. Buttons, check boxes and radios
+// are named by their caption without the "&" marker (Qt's own rule). A field
+// (edit, list, drop-down, spin box, progress bar) is named by the label whose
+// buddy it is; a field that has no visible label gets a hidden one in its
+// template, with a ctrlId, so that a language pack translates its name like any
+// other text. Internal to the layer.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace platform {
+
+// "&x" shows as x (the mnemonic marker) and "&&" as "&".
+QString StripMnemonic(const QString& text);
+
+// Names the buddy of every label in a newly loaded template.
+void NameFieldsByLabels(QWidget* top);
+
+// After a label's text changed: its buddy's name follows.
+void NameBuddyOf(QLabel* label);
+
+} // namespace platform
