@@ -32,8 +32,62 @@ def install_list():
     return out.split()
 
 
+def bare(name):
+    return name.strip().strip("<>").split(":")[0]
+
+
+def parse_depends(text):
+    """apt-cache depends output -> {package: [[(target, is_virtual, providers), ...] per dependency]}.
+
+    A dependency is a list of alternatives ("|Depends:" joins a line to the next)."""
+    graph = {}
+    groups = None
+    joined = False
+    for line in text.splitlines():
+        if not line.strip():
+            continue
+        if not line[0].isspace():
+            groups = graph.setdefault(bare(line), [])
+            joined = False
+            continue
+        m = re.match(r"^ ([ |])(?:Pre)?Depends: (\S+)", line)
+        if m and groups is not None:
+            alternative = (bare(m.group(2)), m.group(2).startswith("<"), [])
+            if joined:
+                groups[-1].append(alternative)
+            else:
+                groups.append([alternative])
+            joined = m.group(1) == "|"
+        elif line.startswith("    ") and groups:
+            groups[-1][-1][2].append(bare(line))
+    return graph
+
+
+def what_apt_installs(roots, graph):
+    """The packages the list is sure to bring: for each dependency not yet met, the
+    first alternative, or the one package that provides a virtual one. A virtual
+    package with several providers brings none of them for sure, so a build input
+    found in one of them must be listed itself."""
+    installed = set(roots)
+    changed = True
+    while changed:
+        changed = False
+        for package in list(installed):
+            for alternatives in graph.get(package, []):
+                if any(name in installed or set(providers) & installed
+                       for name, _, providers in alternatives):
+                    continue
+                name, virtual, providers = alternatives[0]
+                chosen = [name] if not virtual else providers if len(providers) == 1 else []
+                for c in chosen:
+                    if c not in installed:
+                        installed.add(c)
+                        changed = True
+    return installed
+
+
 def closure(packages, build_dir):
-    """Names of every package the list pulls in through hard dependencies."""
+    """The packages the list brings through hard dependencies (cached per list and package database)."""
     key = hashlib.sha256(" ".join(sorted(packages)).encode())
     for f in APT_FILES:
         if os.path.exists(f):
@@ -45,10 +99,7 @@ def closure(packages, build_dir):
     out = subprocess.run(["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests",
                           "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances"] + packages,
                          check=True, capture_output=True, text=True).stdout
-    names = set()
-    for line in out.splitlines():
-        if line and not line[0].isspace():
-            names.add(line.strip().strip("<>").split(":")[0])
+    names = what_apt_installs(packages, parse_depends(out))
     with open(cache, "w", encoding="utf-8") as f:
         f.write("\n".join(sorted(names)) + "\n")
     return names
