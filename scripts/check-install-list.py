@@ -121,10 +121,12 @@ def build_inputs(build_dir):
     for name, kind, value in cache_entries(build_dir):
         if name.endswith("_DIR") and kind == "PATH" and os.path.isdir(value):
             package = name[:-len("_DIR")]
-            for config in (f"{package}Config.cmake", f"{package.lower()}-config.cmake"):
-                if os.path.isfile(os.path.join(value, config)):
-                    inputs.append((f"{name}", os.path.join(value, config)))
-                    break
+            configs = [c for c in (f"{package}Config.cmake", f"{package.lower()}-config.cmake")
+                       if os.path.isfile(os.path.join(value, c))]
+            if not configs:  # a package whose file is named otherwise; include folders have none
+                configs = sorted(c for c in os.listdir(value) if c.endswith(("Config.cmake", "-config.cmake")))
+            if configs:
+                inputs.append((name, os.path.join(value, configs[0])))
         elif kind == "FILEPATH" and os.path.isabs(value) and os.path.exists(value):
             inputs.append((name, value))
         elif name.endswith("_MODULE_NAME") and kind == "INTERNAL" and value:
