@@ -25,6 +25,18 @@ void NameBuddyOf(QLabel* label) {
     if (QWidget* buddy = label->buddy()) buddy->setAccessibleName(StripMnemonic(label->text()));
 }
 
+void ParkNeverShownControls(QWidget* top) {
+    QWidget* park = nullptr;
+    for (QWidget* c : top->findChildren<QWidget*>()) {
+        if (!c->property("neverShown").toBool()) continue;
+        // A window never shown gets no platform window, and the accessibility
+        // bus lists only those; a hidden child would be listed as "not showing".
+        if (!park) park = new QWidget(top, Qt::Window);
+        c->hide();
+        c->setParent(park);
+    }
+}
+
 void NameFieldsByLabels(QWidget* top) {
     for (QLabel* label : top->findChildren<QLabel*>()) NameBuddyOf(label);
 }

@@ -23,4 +23,10 @@ void NameFieldsByLabels(QWidget* top);
 // After a label's text changed: its buddy's name follows.
 void NameBuddyOf(QLabel* label);
 
+// Controls whose template marks them "neverShown" (held for their text, state
+// or command only) move into a window of their own that is never shown, so
+// that assistive tools do not meet them. The layer's operations by id still
+// reach them.
+void ParkNeverShownControls(QWidget* top);
+
 } // namespace platform

@@ -58,6 +58,7 @@ bool Dialog::load(QWidget* parentWidget) {
     if (topSize.isValid())
         w->setMinimumSize(dialogUnitsToPixels(QRect(QPoint(0, 0), topSize.toSize())).size());
     NameFieldsByLabels(w);
+    ParkNeverShownControls(w);
     wireControls();
     return true;
 }

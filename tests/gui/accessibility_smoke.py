@@ -162,9 +162,13 @@ def run(pyatspi, program):
     if title is None:
         return
     check_names("mode page")
+    app.clear_cache()
+    presented = [(acc.getRole(), acc.name) for acc in walk(app)]
     for hidden in ("Next>", "Radio4"):  # never shown, so never presented
-        if find(pyatspi.ROLE_PUSH_BUTTON, hidden) or find(pyatspi.ROLE_RADIO_BUTTON, hidden):
+        if any(name == hidden for _, name in presented):
             fail(f"'{hidden}' is presented although the program never shows it")
+    if sum(1 for role, _ in presented if role == pyatspi.ROLE_RADIO_BUTTON) != 2:
+        fail("the mode page's radios, which hold the mode out of sight, are presented")
 
     def title_is(text):
         title.clear_cache()

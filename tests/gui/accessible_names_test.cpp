@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 bool IsControl(const QWidget* w) {
@@ -93,6 +95,31 @@ TEST(AccessibleNames, ALabelNamesItsFieldAndTheNameFollowsItsText) {
     d.setText(200, "&Livres:");
     EXPECT_EQ(SpokenName(books), "Livres:");
     EXPECT_EQ(static_cast<QLabel*>(d.control(200))->text(), "&Livres:"); // still its mnemonic
+    d.destroy();
+}
+
+// Every accessible object under an interface, depth first.
+void CollectAccessibles(QAccessibleInterface* face, std::vector<QObject*>& into) {
+    into.push_back(face->object());
+    for (int i = 0; i < face->childCount(); ++i)
+        if (QAccessibleInterface* child = face->child(i)) CollectAccessibles(child, into);
+}
+
+TEST(AccessibleNames, ControlsNeverShownAreNotPresentedButStillWork) {
+    platform::Dialog d(9003);
+    ASSERT_TRUE(d.createModeless(nullptr));
+    QWidget* held = d.control(202);
+    ASSERT_NE(held, nullptr);
+    std::vector<QObject*> presented;
+    CollectAccessibles(QAccessible::queryAccessibleInterface(d.widget()), presented);
+    EXPECT_NE(std::find(presented.begin(), presented.end(), d.control(201)), presented.end());
+    EXPECT_EQ(std::find(presented.begin(), presented.end(), held), presented.end());
+    EXPECT_FALSE(held->isVisible());
+
+    d.setText(202, "Still held");
+    d.enable(202, false);
+    EXPECT_EQ(d.text(202), "Still held");
+    EXPECT_FALSE(d.isEnabled(202));
     d.destroy();
 }
 
