@@ -38,7 +38,9 @@ int ReadNameList(FrfContext& context, int& step, int& content) {
         ++step;
         FRF_TRY(ReadShortText(s, context.info.names[i], kNameField));
         TracePrint("\nName #%d: %s", i + 1, context.info.names[i].c_str());
-        if (context.info.version == 27 && count == 3 && i == 2) PrintImageName(context.info.names[i]);
+        // A version-27 header with exactly three names keeps the image path second; it is
+        // printed at once, so a file cut inside the third name still shows it.
+        if (context.info.version == 27 && count == 3 && i == 1) PrintImageName(context.info.names[i]);
     }
     if (count > 4) return FRF_BAD_FORMAT;
     TraceSection(s, 27, "\n\n *** Header: Begin ***", first, s.Position());

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12 (run as root, or with sudo
 # available). Does nothing when everything is already there.
+#   --list   prints the package list and installs nothing
+# scripts/check-install-list.py proves the list against the configured builds.
+# Packages that a lookup would merely use when present are listed too, so that
+# every machine configures alike: EGL and GLU (Qt's OpenGL lookup), llvm and lld
+# (CMake's archiver and linker choice for clang).
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm lld
   djvulibre-bin libdjvulibre-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev
+  libegl-dev libglu1-mesa-dev
   libtiff-dev libpoppler-cpp-dev libzip-dev
-  hyperfine xvfb xauth imagemagick zip unzip fonts-dejavu-core
+  hyperfine xvfb xauth imagemagick zip unzip fonts-dejavu-core python3
+  dbus-x11 at-spi2-core python3-pyatspi
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the normal build (GCC) with all unit, real-tool and GUI (offscreen) tests;
+#   0. checks that every package the configure steps find comes from the install
+#      list (scripts/check-install-list.py);
+#   1. the normal build (GCC) with all unit, real-tool and GUI (offscreen) tests,
+#      and the accessibility smoke test under Xvfb;
 #   2. the engine and console tests again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer (clang);
 #   3. every libFuzzer target for a bounded time (FUZZ_SECONDS, default 60),
@@ -13,11 +16,15 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Everything the configure step found must come from the install list, so that a
+# new machine gets through it too (extra packages here must not hide a gap).
+python3 scripts/check-install-list.py build
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DLINTAVA_GUI=OFF -DLINTAVA_SANITIZE=ON -DLINTAVA_FUZZ=ON
+python3 scripts/check-install-list.py build-asan
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

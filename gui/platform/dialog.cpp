@@ -1,6 +1,7 @@
 // Lifetime and message delivery of a Dialog.
 #include "dialog.h"
 
+#include "accessible_names.h"
 #include "host_widgets.h"
 #include "template_loader.h"
 
@@ -56,6 +57,8 @@ bool Dialog::load(QWidget* parentWidget) {
     const QVariant topSize = w->property("dluSize");
     if (topSize.isValid())
         w->setMinimumSize(dialogUnitsToPixels(QRect(QPoint(0, 0), topSize.toSize())).size());
+    NameFieldsByLabels(w);
+    ParkNeverShownControls(w);
     wireControls();
     return true;
 }

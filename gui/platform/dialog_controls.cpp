@@ -1,6 +1,8 @@
 // Text, state and font operations on a dialog's controls.
 #include "dialog.h"
 
+#include "accessible_names.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -17,21 +19,6 @@
 namespace platform {
 
 namespace {
-
-// A label shows "&x" as x (the mnemonic marker) and "&&" as "&".
-QString LabelText(const QString& text) {
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) {
-            ++i;
-            shown += text[i];
-        } else if (text[i] != u'&') {
-            shown += text[i];
-        }
-    }
-    return shown;
-}
 
 // Rejects edits that would make the text longer than a number of UTF-8 bytes.
 class ByteLimit : public QValidator {
@@ -53,7 +40,9 @@ void Dialog::setText(int id, const std::string& text) {
     const QString t = QString::fromStdString(text);
     if (auto* l = qobject_cast<QLabel*>(c)) {
         l->setProperty("rawText", t);
-        l->setText(l->buddy() ? t : LabelText(t));
+        // A label with a buddy shows the marker as its mnemonic; it names the buddy too.
+        l->setText(l->buddy() ? t : StripMnemonic(t));
+        NameBuddyOf(l);
     } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
         b->setText(t);
     } else if (auto* e = qobject_cast<QLineEdit*>(c)) {

@@ -5,29 +5,28 @@ using testsupport::ReadFile;
 
 namespace {
 
-const std::string kUsage =
-    "\nQuillet to produce OCR-ed DjVu files, version 1.14 r4 beta\n"
-    "Copyright (c) 2026 the Lintava developers; free software, no warranty.\n"
-    "\nThis program extract OCR information from work files\n"
-    "of FineReader v. 7.x/9.x and produce output file, compatible\n"
-    "with utility DJVUSED.EXE.\n"
-    "Output text is printed on standard output (stdout)\n"
-    "\n"
-    "Usage:  Quillet [options] <FRF file> [options]\n"
-    "Options are:\n"
-    "  -p <n>           -- page number in DjVu file\n"
-    "  -g               -- auto generate page number, from digits in FRF file name\n"
-    "  -h               -- normal hyphenation between lines\n"
-    "  -i               -- ignore unrecognized pages\n"
-    "  -r               -- switch OCR format to \"line mode\" \n"
-    "  -t               -- test if format is recognized\n"
-    "  -q               -- on test \"-t\", suppress all messages except errors\n"
-    "  -pn1             -- print corresponding fullpath TIFF file name\n"
-    "  -pn2             -- print corresponding pure TIFF file name\n"
-    "  -pic             -- dump picture info to stdout\n"
-    "  -picf <file>     -- dump picture info to <file>\n"
-    "<FRF file>         -- file name or wildcard. If begin with '@',\n"
-    "                       this is file with file names list";
+const std::string kUsage = "\nQuillet to produce OCR-ed DjVu files, version 1.14 r4 beta\n"
+                           "Copyright (c) 2026 the Lintava developers; free software, no warranty.\n"
+                           "\nThis program extract OCR information from work files\n"
+                           "of FineReader v. 7.x/9.x and produce output file, compatible\n"
+                           "with utility DJVUSED.EXE.\n"
+                           "Output text is printed on standard output (stdout)\n"
+                           "\n"
+                           "Usage:  Quillet [options] <FRF file> [options]\n"
+                           "Options are:\n"
+                           "  -p <n>           -- page number in DjVu file\n"
+                           "  -g               -- auto generate page number, from digits in FRF file name\n"
+                           "  -h               -- normal hyphenation between lines\n"
+                           "  -i               -- ignore unrecognized pages\n"
+                           "  -r               -- switch OCR format to \"line mode\" \n"
+                           "  -t               -- test if format is recognized\n"
+                           "  -q               -- on test \"-t\", suppress all messages except errors\n"
+                           "  -pn1             -- print corresponding fullpath TIFF file name\n"
+                           "  -pn2             -- print corresponding pure TIFF file name\n"
+                           "  -pic             -- dump picture info to stdout\n"
+                           "  -picf <file>     -- dump picture info to <file>\n"
+                           "<FRF file>         -- file name or wildcard. If begin with '@',\n"
+                           "                       this is file with file names list";
 
 } // namespace
 
@@ -90,7 +89,8 @@ TEST_F(QuilletTest, TestModeReportsEachFileOnStandardOutput) {
     auto r = Quillet({"-t", "*"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(r.out.starts_with("\n** File \"a.frf\"...\n*** OK! ***\n** File \"b.frf\"...\nUnexpected End-Of-File"))
+    EXPECT_TRUE(r.out.starts_with(
+        "\n** File \"a.frf\"...\n*** OK! ***\n** File \"b.frf\"...\nUnexpected End-Of-File"))
         << r.out;
     EXPECT_NE(r.out.find("\nText Frame: Unexpected End-Of-File (0::"), std::string::npos) << r.out;
     EXPECT_TRUE(r.out.ends_with("\n** File \"c.frf\"...\n*** OK! ***")) << r.out;
@@ -100,7 +100,8 @@ TEST_F(QuilletTest, TestModeReportsEachFileOnStandardOutput) {
     r = Quillet({"-t", "-q", "*.frf"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out.find("a.frf"), std::string::npos);
-    EXPECT_NE(r.out.find("\n** File \"b.frf\"...\nText Frame: Unexpected End-Of-File (0::"), std::string::npos)
+    EXPECT_NE(r.out.find("\n** File \"b.frf\"...\nText Frame: Unexpected End-Of-File (0::"),
+              std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("OK!"), std::string::npos);
 
@@ -165,7 +166,8 @@ TEST_F(QuilletTest, ImageNamesAndPictureDumpsReplaceTheScript) {
 
     r = Quillet({"-pic", "-g", "*.frf"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "\nPicture Frame v.10\nPicture Frame v.15: items = 1, file = \"v27.frf\"\n    10 20 300 400");
+    EXPECT_EQ(r.out,
+              "\nPicture Frame v.10\nPicture Frame v.15: items = 1, file = \"v27.frf\"\n    10 20 300 400");
 
     r = Quillet({"-g", "*.frf", "-picf", "dump.txt"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -176,4 +178,18 @@ TEST_F(QuilletTest, ImageNamesAndPictureDumpsReplaceTheScript) {
     r = Quillet({"-g", "*.frf", "-picf", "no/such/folder/dump.txt"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "\nError create picture dump file");
+}
+
+TEST_F(QuilletTest, Version27ImageNameComesBeforeTheFailureOfACutThirdName) {
+    testsupport::FrfPageSpec page = testsupport::SampleFrfPage(27);
+    page.names = std::vector<std::u16string>{u"Project", u"C:\\Scans\\page0007.tif", u"Page 7"};
+    const testsupport::FrfFile file = testsupport::BuildFrf(page);
+    testsupport::WriteFile(dir / "cut.frf",
+                           file.TruncatedAt("header.names", 1 + 1 + 2 * 7 + 1 + 2 * 21 + 1 + 4));
+    // Both streams into one pipe, to see their order.
+    auto r = testsupport::RunCommand({"/bin/sh", "-c", "exec \"$0\" -pn1 -p 1 cut.frf 2>&1", kQuillet}, {},
+                                     dir.Path().string());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "C:\\Scans\\page0007.tif\n");
+    EXPECT_NE(r.out.find("\nUnexpected End-Of-File (5) offset="), std::string::npos) << r.out;
 }

@@ -235,10 +235,39 @@ TEST_F(FrfReaderTest, ImageNamesArePrintedOnRequest) {
         EXPECT_EQ(outcome.page.status, engine::FRF_OK);
         EXPECT_EQ(outcome.printed, c.printed);
     }
-    // Version 27 names its image only with exactly three names.
-    FrfPageSpec two = Page(27);
-    two.names = std::vector<std::u16string>{u"Project", u"D:\\book\\p3.tif"};
-    EXPECT_EQ(Read(two).printed, "");
+}
+
+TEST_F(FrfReaderTest, Version27ImageNameIsTheSecondOfExactlyThreeNames) {
+    engine::Job().bPrintTiffPath = 1;
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> names;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"three names", {u"Project", u"D:\\book\\p3.tif", u"Page 3"}, "D:\\book\\p3.tif\n"},
+        {"two names", {u"Project", u"D:\\book\\p3.tif"}, ""},
+        {"four names", {u"Project", u"D:\\book\\p3.tif", u"Page 3", u"Extra"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrfPageSpec page = Page(27);
+        page.names = c.names;
+        FrfOutcome outcome = Read(page);
+        EXPECT_EQ(outcome.page.status, engine::FRF_OK);
+        EXPECT_EQ(outcome.printed, c.printed);
+    }
+
+    // The name is printed as soon as it has been read: a file cut inside the
+    // third name still shows it, then fails.
+    FrfPageSpec page = Page(27);
+    page.names = std::vector<std::u16string>{u"Project", u"D:/book/p3.tif", u"Page 3"};
+    const FrfFile file = BuildFrf(page);
+    const std::size_t third = file.At("header.names") + 1 + (1 + 2 * 7) + (1 + 2 * 14);
+    FrfOutcome outcome = Read(file.TruncatedAt("header.names", third - file.At("header.names") + 3));
+    EXPECT_EQ(outcome.page.status, engine::FRF_READ_FAILED);
+    EXPECT_EQ(outcome.page.step, 5);
+    EXPECT_EQ(outcome.printed, "D:/book/p3.tif\n");
 }
 
 TEST_F(FrfReaderTest, ScaleAppliesToThePage) {

@@ -126,7 +126,7 @@ class Builder {
 
     std::vector<std::u16string> Names() const {
         if (page_.names) return *page_.names;
-        if (v_ == 27) return {u"Project", u"Page 1", page_.imagePath};
+        if (v_ == 27) return {u"Project", page_.imagePath, u"Page 1"};
         return {u"Page 1"};
     }
 
@@ -268,7 +268,8 @@ class Builder {
         Layout(name, n, lines, paragraph);
     }
 
-    void Layout(const std::string& name, uint32_t n, const std::vector<FrfLine>& lines, const FrfRect& paragraph) {
+    void Layout(const std::string& name, uint32_t n, const std::vector<FrfLine>& lines,
+                const FrfRect& paragraph) {
         Section(name + ".layout.a", [&] { // one run over the whole text
             w_.U32(n);
             if (n == 0)

@@ -109,7 +109,7 @@ using FrfFrameSpec = std::variant<FrfTextFrameSpec, FrfPictureFrameSpec, FrfTabl
 
 struct FrfPageSpec {
     int version = 15;
-    // Default: one name; version 27: three names, the last the image path.
+    // Default: one name; version 27: three names, the second the image path.
     std::optional<std::vector<std::u16string>> names;
     std::u16string imagePath = u"C:\\Scans\\page0001.tif";
     int32_t width = 2480, height = 3508, resolution = 300;
