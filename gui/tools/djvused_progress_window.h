@@ -4,9 +4,14 @@
 
 #include "dialog.h"
 
+#include <atomic>
 #include <string>
 
 namespace tools {
+
+// Set by the progress window's Cancel (later Exit) button; cleared when the
+// progress window is created and when the burn starts its worker.
+extern std::atomic<int> bProgressCancel;
 
 // The private message that tells the window the run is over.
 inline constexpr int WM_DJVUSED_FINISHED = 2024;

@@ -5,6 +5,9 @@
 #include "process_runner.h"
 
 namespace tools {
+
+std::atomic<int> bProgressCancel{0};
+
 namespace {
 
 DjvusedProgressWindow* progressWindow = nullptr;

@@ -55,6 +55,7 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
     if (window.createModeless(owner)) window.setText(DjvusedProgressWindow::kFileLine, bookPath);
 
     _bThreadCancel.store(0);
+    bProgressCancel.store(0);
     if (StartToolWorker(directory, kDjvusedProgram, arguments, &output)) {
         while (bWorkerRunning.load(std::memory_order_acquire)) {
             gui::PumpMessages();
