@@ -2,6 +2,8 @@
 // packs shipped with the program.
 #include "dialog.h"
 #include "dialog_driver.h"
+#include "ids/strings.h"
+#include "ids/test_dialogs.h"
 #include "shell_fixture.h"
 #include "string_table.h"
 
@@ -9,6 +11,8 @@
 
 #include <map>
 #include <set>
+
+namespace layer = ids::layer_test;
 
 using namespace gui;
 
@@ -85,9 +89,9 @@ TEST_F(LanguagePackTest, LoaderFollowsTheLineRules) {
     EXPECT_EQ(Lang().FindText(20037, "Wait_dlg"), "first");
     EXPECT_EQ(Lang().FindText(20038, "wait_DLG"), "@"); // only the first section of a name counts
     EXPECT_EQ(Lang().FindText(20010, "common"), "@");
-    EXPECT_EQ(LangText(25016), "<&Back");
-    EXPECT_EQ(LangText(25077), "Note");  // "@..." counts as missing
-    EXPECT_EQ(LangText(25079), "Error"); // not in the pack: built in
+    EXPECT_EQ(LangText(ids::text::kPrevButton), "<&Back");
+    EXPECT_EQ(LangText(ids::text::kNoteCaption), "Note");   // "@..." counts as missing
+    EXPECT_EQ(LangText(ids::text::kErrorCaption), "Error"); // not in the pack: built in
     EXPECT_EQ(LangText(24999), "???24999???");
 }
 
@@ -116,13 +120,13 @@ TEST_F(LanguagePackTest, UnreadablePackKeepsTheActiveOne) {
     LanguageFile gone{(dir.Path() / "Language" / "gone.ini").string(), "Gone"};
     EXPECT_EQ(Lang().LoadPack(&gone), 0);
     EXPECT_EQ(Lang().LoadPack(nullptr), 0);
-    EXPECT_EQ(LangText(25016), "<Good");
+    EXPECT_EQ(LangText(ids::text::kPrevButton), "<Good");
 }
 
 TEST_F(LanguagePackTest, WithoutAPackTextsAreBuiltIn) {
-    EXPECT_EQ(LangText(25016), "<&Prev");
-    EXPECT_EQ(LangText2(25079), "Error");
-    EXPECT_EQ(LangText(25058), "Can't start %s from directory\n\"%s\"");
+    EXPECT_EQ(LangText(ids::text::kPrevButton), "<&Prev");
+    EXPECT_EQ(LangText2(ids::text::kErrorCaption), "Error");
+    EXPECT_EQ(LangText(ids::text::kCannotStartTool), "Can't start %s from directory\n\"%s\"");
 }
 
 TEST_F(LanguagePackTest, ApplySetsTitleAndNamedControlsInOrder) {
@@ -130,13 +134,13 @@ TEST_F(LanguagePackTest, ApplySetsTitleAndNamedControlsInOrder) {
               "[common]\nname=P\n[layer]\nTitle=Window\n100=first\n100=second\n4242=no such control\n");
     Lang().ScanLanguages();
     ASSERT_EQ(Lang().LoadPack(PackNamed("P")), 1);
-    platform::Dialog d(9001);
+    platform::Dialog d(layer::kTemplate);
     ASSERT_TRUE(d.createModeless(nullptr));
-    d.setText(101, "&Go");
+    d.setText(layer::kGo, "&Go");
     ApplyToDialog(d, "LAYER");
     EXPECT_EQ(d.title(), "Window");
-    EXPECT_EQ(d.text(100), "second"); // both applied, the later stays
-    EXPECT_EQ(d.text(101), "&Go");    // not named: unchanged
+    EXPECT_EQ(d.text(layer::kEdit), "second"); // both applied, the later stays
+    EXPECT_EQ(d.text(layer::kGo), "&Go");      // not named: unchanged
     d.destroy();
 }
 
@@ -159,13 +163,11 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
     dialogSections.erase("common_text");
     EXPECT_EQ(ids[0], dialogSections);
 
-    const std::map<std::string, std::string> templates = {{"main_DLG", "1213"},
-                                                          {"mainSDLG", "1224"},
-                                                          {"wait_DLG", "1212"},
-                                                          {"placeholderSDLG", "placeholder_page"},
-                                                          {"configzip_DLG", "1211"},
-                                                          {"djvused_DLG", "1215"},
-                                                          {"error_DLG", "1216"}};
+    const std::map<std::string, std::string> templates = {
+        {"main_DLG", "1213"},      {"mainSDLG", "1224"},
+        {"wait_DLG", "1212"},      {"placeholderSDLG", "placeholder_page"},
+        {"configzip_DLG", "1211"}, {"djvused_DLG", "1215"},
+        {"error_DLG", "1216"}};
     for (const auto& [section, ids] : dialogSections) {
         ASSERT_TRUE(templates.count(section)) << section;
         const std::string& t = templates.at(section);
@@ -176,7 +178,7 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
         d.destroy();
     }
     // Every built-in text has its Russian one.
-    for (int id = 25010; id <= 25103; ++id) {
+    for (int id : ids::text::kAll) {
         std::string builtIn;
         if (!LoadBuiltinString(id, builtIn)) continue;
         const bool reportLine = builtIn.starts_with("\r\n"); // a pack line cannot start with a line break
