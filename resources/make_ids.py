@@ -149,7 +149,9 @@ def main():
     if args.strings:
         out, table = args.strings
         texts = read_table(table)
-        all_texts = ["// Every text of the table.", "inline constexpr int kAll[] = {" + ", ".join(texts) + "};"]
+        all_texts = ["// Every text of the table.", "inline constexpr int kAll[] = {"]
+        all_texts += ["    " + ", ".join(list(texts)[i:i + 6]) + "," for i in range(0, len(texts), 6)]
+        all_texts += ["};"]
         write_if_changed(out, header("the string table's names", [("ids::text", texts)], epilogue=all_texts))
 
 
