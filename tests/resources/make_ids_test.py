@@ -11,7 +11,7 @@ import tempfile
 GENERATOR = sys.argv[1]
 
 FIELD = ('<widget class="QLineEdit" name="bookPath"><property name="ctrlId" stdset="0">'
-         '<number>20310</number></property></widget>')
+         '<number>30310</number></property></widget>')
 
 
 def template(*widgets):
@@ -56,10 +56,10 @@ def expect(label, condition, detail=""):
 
 
 # What a good template and table give.
-code, err, headers = run({"1220_extract_page.ui": template(FIELD, name_label(120310))}, GOOD_TABLE)
+code, err, headers = run({"1220_extract_page.ui": template(FIELD, name_label(130310))}, GOOD_TABLE)
 expect("good input", code == 0, err)
 for line in ("namespace ids::extract_page {", "inline constexpr int kTemplate = 1220;",
-             "inline constexpr int kBookPath = 20310;", "inline constexpr int kBookPathName = 120310;",
+             "inline constexpr int kBookPath = 30310;", "inline constexpr int kBookPathName = 130310;",
              "namespace ids::text {", "inline constexpr int kNoFonts = 25010;", "kNameLabelOffset = 100000;"):
     expect("good input", line in headers, f"no '{line}' in\n{headers}")
 
@@ -67,8 +67,8 @@ for line in ("namespace ids::extract_page {", "inline constexpr int kTemplate = 
 refused = [
     ("a control without an object name",
      {"1220_extract_page.ui": template('<widget class="QLineEdit"><property name="ctrlId" stdset="0">'
-                                       '<number>20310</number></property></widget>')}, GOOD_TABLE, "needs an object name"),
-    ("a name label off its field's id", {"1220_extract_page.ui": template(FIELD, name_label(120311))}, GOOD_TABLE,
+                                       '<number>30310</number></property></widget>')}, GOOD_TABLE, "needs an object name"),
+    ("a name label off its field's id", {"1220_extract_page.ui": template(FIELD, name_label(130311))}, GOOD_TABLE,
      "is not 100000 + the id of bookPath"),
     ("two templates of one name", {"1220_page.ui": template(FIELD), "1221_page.ui": template(FIELD)}, GOOD_TABLE,
      "a second template named page"),
