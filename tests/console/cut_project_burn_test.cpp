@@ -21,7 +21,8 @@ std::vector<std::string> BurnAndReadBack(const testsupport::TempDir& dir, const 
     EXPECT_EQ(burn.exitCode, 0) << burn.err;
     std::vector<std::string> pages;
     for (int page = 1; page <= 4; ++page) {
-        const auto read = RunCommand({"djvused", book, "-e", "select " + std::to_string(page) + "; print-txt"});
+        const auto read =
+            RunCommand({"djvused", book, "-e", "select " + std::to_string(page) + "; print-txt"});
         EXPECT_EQ(read.exitCode, 0) << name << " page " << page << ": " << read.err;
         pages.push_back(read.out);
     }

@@ -16,7 +16,9 @@ namespace {
 
 const std::string kSampleProject = std::string(SAMPLES_DIR) + "/project/*.frf";
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 CommandResult QuilletWith(std::vector<std::string> args, const CommandOptions& options) {
     args.insert(args.begin(), kQuillet);
@@ -25,7 +27,7 @@ CommandResult QuilletWith(std::vector<std::string> args, const CommandOptions& o
 
 // A tmpfs of `kilobytes` mounted over a folder for as long as it lives.
 class SmallDisk {
-public:
+  public:
     SmallDisk(const std::string& folder, int kilobytes) : folder_(folder) {
         std::filesystem::create_directories(folder);
         const std::string size = "size=" + std::to_string(kilobytes) + "k";
@@ -38,7 +40,7 @@ public:
     bool Mounted() const { return mounted_; }
     int Error() const { return error_; }
 
-private:
+  private:
     std::string folder_;
     bool mounted_ = false;
     int error_ = 0;
@@ -61,7 +63,10 @@ TEST_F(QuilletTest, FailedWritesToStandardOutputOrAFileFailTheRun) {
         {"picture dump", {"-g", "-pic", kSampleProject}, false, "standard output: " + noSpace},
         {"image paths", {"-g", "-pn1", kSampleProject}, false, "standard output: " + noSpace},
         {"image names, closed", {"-g", "-pn2", kSampleProject}, true, "standard output: " + closed},
-        {"picture dump file", {"-g", "-picf", "/dev/full", kSampleProject}, false, "\"/dev/full\": " + noSpace},
+        {"picture dump file",
+         {"-g", "-picf", "/dev/full", kSampleProject},
+         false,
+         "\"/dev/full\": " + noSpace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

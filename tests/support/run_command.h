@@ -7,9 +7,9 @@
 namespace testsupport {
 
 struct CommandResult {
-    int exitCode = -1;  // -1 when the program could not be started or was killed
-    std::string out;    // standard output
-    std::string err;    // standard error
+    int exitCode = -1;     // -1 when the program could not be started or was killed
+    std::string out;       // standard output
+    std::string err;       // standard error
     bool timedOut = false; // killed after the options' timeout
 };
 
