@@ -1,5 +1,6 @@
 #include "checked_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <optional>
@@ -12,6 +13,7 @@ namespace {
 struct OutputState {
     std::vector<std::pair<std::FILE*, std::string>> names;
     std::optional<OutputFailure> failure;
+    std::vector<std::FILE*> written;
 };
 
 OutputState& State() {
@@ -42,6 +44,11 @@ bool Record(std::FILE* stream, int error) {
     return Record(NameOf(stream), error);
 }
 
+void NoteWritten(std::FILE* stream) {
+    auto& written = State().written;
+    if (std::find(written.begin(), written.end(), stream) == written.end()) written.push_back(stream);
+}
+
 } // namespace
 
 void NameOutput(std::FILE* stream, const std::string& path) {
@@ -52,6 +59,7 @@ void NameOutput(std::FILE* stream, const std::string& path) {
 
 bool WriteOutput(std::FILE* stream, std::string_view bytes) {
     if (stream == nullptr || bytes.empty()) return true;
+    NoteWritten(stream);
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::ferror(stream))
         return Record(stream, errno);
@@ -68,6 +76,7 @@ bool PrintOutput(std::FILE* stream, const char* format, ...) {
 
 bool PrintOutputV(std::FILE* stream, const char* format, va_list args) {
     if (stream == nullptr) return true;
+    NoteWritten(stream);
     errno = 0;
     if (std::vfprintf(stream, format, args) < 0 || std::ferror(stream)) return Record(stream, errno);
     return true;
@@ -93,6 +102,11 @@ bool CloseOutput(std::FILE*& stream) {
     return ok;
 }
 
+bool OutputWritten(std::FILE* stream) {
+    const auto& written = State().written;
+    return std::find(written.begin(), written.end(), stream) != written.end();
+}
+
 const OutputFailure* FirstOutputFailure() {
     return State().failure ? &*State().failure : nullptr;
 }
@@ -100,6 +114,7 @@ const OutputFailure* FirstOutputFailure() {
 void ClearOutputFailure() {
     State().failure.reset();
     State().names.clear();
+    State().written.clear();
 }
 
 } // namespace engine

@@ -31,8 +31,12 @@ bool FlushOutput(std::FILE* stream);
 // (those are only flushed); the stream becomes null either way.
 bool CloseOutput(std::FILE*& stream);
 
+// Whether anything was written to the stream since ClearOutputFailure.
+bool OutputWritten(std::FILE* stream);
+
 // The first failure since ClearOutputFailure, or null.
 const OutputFailure* FirstOutputFailure();
+// Starts a run: no failure, no names, nothing written.
 void ClearOutputFailure();
 
 } // namespace engine

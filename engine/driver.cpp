@@ -139,12 +139,12 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
     if (Ui().setPageTotal != nullptr) Ui().setPageTotal(files.Count());
 
     // Closing is the last write: a failure there (a full disk) fails the run too.
-    // Standard output is flushed whatever wrote to it (the script, image names,
-    // the picture dump or the test report).
+    // Standard output is flushed when the run wrote to it (the script, image
+    // names, the picture dump or the test report).
     auto closeStreams = [&] {
         CloseOutput(job.fpScript);
         CloseOutput(job.fpPictures);
-        FlushOutput(stdout);
+        if (OutputWritten(stdout)) FlushOutput(stdout);
     };
     // The writer finishes (no "save" after a failed write); a failed write
     // outranks every other result.
