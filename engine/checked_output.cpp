@@ -14,6 +14,7 @@ struct OutputState {
     std::vector<std::pair<std::FILE*, std::string>> names;
     std::optional<OutputFailure> failure;
     std::vector<std::FILE*> written;
+    int failureCount = 0;
 };
 
 OutputState& State() {
@@ -36,6 +37,7 @@ void Forget(std::FILE* stream) {
 
 // Keeps the first failure only: later ones are its consequences.
 bool Record(const std::string& name, int error) {
+    ++State().failureCount;
     if (!State().failure) State().failure = OutputFailure{name, error != 0 ? error : EIO};
     return false;
 }
@@ -111,8 +113,11 @@ const OutputFailure* FirstOutputFailure() {
     return State().failure ? &*State().failure : nullptr;
 }
 
-void ClearOutputFailure() {
+int OutputFailureCount() { return State().failureCount; }
+
+void StartOutputRun() {
     State().failure.reset();
+    State().failureCount = 0;
     State().names.clear();
     State().written.clear();
 }

@@ -31,12 +31,15 @@ bool FlushOutput(std::FILE* stream);
 // (those are only flushed); the stream becomes null either way.
 bool CloseOutput(std::FILE*& stream);
 
-// Whether anything was written to the stream since ClearOutputFailure.
+// Whether anything was written to the stream since StartOutputRun.
 bool OutputWritten(std::FILE* stream);
 
-// The first failure since ClearOutputFailure, or null.
+// The first failure since StartOutputRun, or null.
 const OutputFailure* FirstOutputFailure();
+// Failed calls since StartOutputRun (a writer compares it with its own start).
+int OutputFailureCount();
+
 // Starts a run: no failure, no names, nothing written.
-void ClearOutputFailure();
+void StartOutputRun();
 
 } // namespace engine

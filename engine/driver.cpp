@@ -100,7 +100,7 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
     job.bTestOnly = testMode;
     if (testMode) html = 0;
     CheckJobOptions();
-    ClearOutputFailure();
+    StartOutputRun();
     if (!OpenScriptOutput()) return kConversionNotStarted;
     if (!job.szOutputPath.empty()) NameOutput(job.fpScript, job.szOutputPath);
 

@@ -46,7 +46,8 @@ struct HeldBox {
 ScriptWriter::ScriptWriter(std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
                            const std::string& outputPath, bool directUtf8, int textLevel)
     : script_(script), suppress_(suppress), html_(html), htmlTitle_(HtmlTitleFor(outputPath)),
-      joinHyphens_(joinHyphens), directUtf8_(directUtf8), textLevel_(textLevel) {
+      joinHyphens_(joinHyphens), directUtf8_(directUtf8), textLevel_(textLevel),
+      failuresAtStart_(OutputFailureCount()) {
     WriteHtmlHeader(html_, htmlTitle_);
 }
 
@@ -390,7 +391,7 @@ void ScriptWriter::Finish() {
     // failed write of the run, djvused must not save a book from a cut script.
     Flush();
     if (Writing()) FlushOutput(script_);
-    if (FirstOutputFailure() == nullptr) {
+    if (OutputFailureCount() == failuresAtStart_) {
         WriteRaw("\n\nsave\n");
         Flush();
         if (Writing()) FlushOutput(script_);
