@@ -16,7 +16,9 @@ pages_to_time="${PAGES_TO_TIME:-1,13,25,38,50}"
 build="${BUILD_DIR:-$root/build-bench-decoder}"
 book_pages=50
 
-for tool in hyperfine ddjvu cjb2 djvm convert python3; do
+# ImageMagick's convert by its Debian name, ahead of any other convert on the PATH.
+convert=$(command -v convert-im6.q16 || command -v convert || true)
+for tool in hyperfine ddjvu cjb2 djvm python3 "$convert"; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
@@ -71,7 +73,7 @@ IFS=, read -r -a check_pages <<<"$pages_to_time"
 for page in "${check_pages[@]}"; do
   "$decoder" --layer=all --output-format=tif --dpi=300 "--page-range=$page" book.djvu ours.tif
   ddjvu -format=tiff -scale=300 "-page=$page" book.djvu theirs.tif
-  if ! cmp -s <(convert ours.tif -depth 8 gray:-) <(convert theirs.tif -depth 8 gray:-); then
+  if ! cmp -s <("$convert" ours.tif -depth 8 gray:-) <("$convert" theirs.tif -depth 8 gray:-); then
     echo "page $page: djvudecode and ddjvu give different pixels" >&2
     exit 1
   fi

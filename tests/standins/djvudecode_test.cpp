@@ -169,7 +169,7 @@ std::string Identify(const std::string& path) {
 Image ReadWithImageMagick(const std::string& path, int channels) {
     int width = 0, height = 0;
     std::sscanf(RunCommand({"identify", "-format", "%w %h", path}).out.c_str(), "%d %d", &width, &height);
-    auto r = RunCommand({"convert", path, "-depth", "8", channels == 1 ? "gray:-" : "rgb:-"});
+    auto r = RunCommand({IMAGEMAGICK_CONVERT, path, "-depth", "8", channels == 1 ? "gray:-" : "rgb:-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return {width, height, channels, std::vector<std::uint8_t>(r.out.begin(), r.out.end())};
 }
