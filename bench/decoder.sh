@@ -82,12 +82,16 @@ echo "pages $pages_to_time: same pixels from both"
 
 hyperfine --warmup 3 --runs "$runs" -L page "$pages_to_time" \
   --export-json "$build/hyperfine-decoder.json" --export-markdown "$build/hyperfine-decoder.md" \
-  -n "djvudecode {page}" "\"$decoder\" --layer=all --output-format=tif --dpi=300 --page-range={page} book.djvu ours.tif" \
-  -n "ddjvu {page}" "ddjvu -format=tiff -scale=300 -page={page} book.djvu theirs.tif"
+  "\"$decoder\" --layer=all --output-format=tif --dpi=300 --page-range={page} book.djvu ours.tif" \
+  "ddjvu -format=tiff -scale=300 -page={page} book.djvu theirs.tif"
 
 python3 - "$build/hyperfine-decoder.json" <<'PYTHON'
 import json, math, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+# hyperfine names each run by its command and page parameter.
+results = {}
+for r in json.load(open(sys.argv[1]))["results"]:
+    tool = "ddjvu" if r["command"].startswith("ddjvu") else "djvudecode"
+    results[f"{tool} {r['parameters']['page']}"] = r
 pages = sorted({name.split()[1] for name in results}, key=int)
 ratios = []
 print()

@@ -39,9 +39,8 @@ std::string EncodeBmp(const Raster& raster) {
     for (int y = raster.height - 1; y >= 0; --y) {
         std::fill(row.begin(), row.end(), 0);
         const std::uint8_t* in = raster.Row(y);
-        if (bits == 1) {
-            PackBlackBits(raster, y, row.data());
-            for (std::size_t i = 0; i < (static_cast<std::size_t>(raster.width) + 7) / 8; ++i) row[i] ^= 0xFF;
+        if (bits == 1) { // palette index 1 is white
+            for (std::size_t i = 0; i < raster.RowSize(); ++i) row[i] = static_cast<std::uint8_t>(~in[i]);
         } else if (bits == 8) {
             std::copy(in, in + raster.width, row.begin());
         } else {

@@ -126,12 +126,20 @@ bool DjvuBook::Render(const Options& options, Raster& raster, std::string& error
     raster.height = static_cast<int>(height);
     // The recorded resolution keeps the page's size on paper unless one was asked for.
     raster.dpi = options.dpi != -1 ? options.dpi : static_cast<int>(Scale(pageDpi, width, pageWidth));
-    const PixelKind kind = ChooseKind(options, ddjvu_page_get_type(page.get()));
-    raster.kind = kind == PixelKind::Rgb ? PixelKind::Rgb : PixelKind::Gray;
-    raster.samples.assign(raster.RowSize() * raster.height, 0);
+    const ddjvu_page_type_t pageType = ddjvu_page_get_type(page.get());
+    const PixelKind kind = ChooseKind(options, pageType);
+    // Bilevel pages come from the library as packed bits; anything else that is to
+    // become bilevel is rendered in gray and cut at the level.
+    const bool packed = kind == PixelKind::Bilevel && options.bitonalLevel == -1 &&
+                        (pageType == DDJVU_PAGETYPE_BITONAL || options.layer == Layer::Mask);
+    raster.kind = packed ? PixelKind::Bilevel : kind == PixelKind::Rgb ? PixelKind::Rgb : PixelKind::Gray;
+    raster.samples.resize(raster.RowSize() * raster.height);
 
-    std::unique_ptr<ddjvu_format_t, FormatRelease> format(
-        ddjvu_format_create(kind == PixelKind::Rgb ? DDJVU_FORMAT_RGB24 : DDJVU_FORMAT_GREY8, 0, nullptr));
+    std::unique_ptr<ddjvu_format_t, FormatRelease> format(ddjvu_format_create(packed ? DDJVU_FORMAT_MSBTOLSB
+                                                                              : kind == PixelKind::Rgb
+                                                                                  ? DDJVU_FORMAT_RGB24
+                                                                                  : DDJVU_FORMAT_GREY8,
+                                                                              0, nullptr));
     ddjvu_format_set_row_order(format.get(), 1);
     ddjvu_format_set_y_direction(format.get(), 1);
     ddjvu_rect_t rect = {0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height)};
@@ -142,7 +150,7 @@ bool DjvuBook::Render(const Options& options, Raster& raster, std::string& error
         return false;
     }
 
-    if (kind == PixelKind::Bilevel)
+    if (kind == PixelKind::Bilevel && !packed)
         Threshold(raster, options.bitonalLevel == -1 ? 128 : options.bitonalLevel);
     if (options.hflip) FlipHorizontally(raster);
     if (options.vflip) FlipVertically(raster);

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -21,7 +22,7 @@ struct ErrorManager {
 }
 
 // Only plain C objects live here, so that the long jump skips no destructor.
-bool Compress(const Raster& raster, std::FILE* file) {
+bool Compress(const Raster& raster, std::FILE* file, std::uint8_t* grayRow) {
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -45,6 +46,10 @@ bool Compress(const Raster& raster, std::FILE* file) {
     jpeg_start_compress(&info, TRUE);
     for (int y = 0; y < raster.height; ++y) {
         JSAMPROW row = const_cast<JSAMPROW>(raster.Row(y));
+        if (raster.kind == PixelKind::Bilevel) {
+            GrayRow(raster, y, grayRow);
+            row = grayRow;
+        }
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -57,7 +62,8 @@ bool Compress(const Raster& raster, std::FILE* file) {
 bool WriteJpeg(const Raster& raster, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool written = Compress(raster, file);
+    std::vector<std::uint8_t> grayRow(static_cast<std::size_t>(raster.width));
+    bool written = Compress(raster, file, grayRow.data());
     return std::fclose(file) == 0 && written;
 }
 

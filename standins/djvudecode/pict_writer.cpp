@@ -130,7 +130,10 @@ std::string EncodePict(const Raster& raster) {
         PutBig16(out, 0);
         std::vector<std::uint8_t> row(rowBytes, 255);
         for (int y = 0; y < raster.height; ++y) {
-            std::copy(raster.Row(y), raster.Row(y) + width, row.begin());
+            if (raster.kind == PixelKind::Bilevel)
+                GrayRow(raster, y, row.data());
+            else
+                std::copy(raster.Row(y), raster.Row(y) + width, row.begin());
             PutRow(out, row, rowBytes);
         }
     }

@@ -38,11 +38,11 @@ std::string EncodePostScript(const Raster& raster) {
                   raster.kind == PixelKind::Rgb ? "false 3 colorimage" : "image");
     std::string out = text;
     std::size_t column = 0;
-    std::vector<std::uint8_t> row((static_cast<std::size_t>(raster.width) + 7) / 8);
+    std::vector<std::uint8_t> row(raster.RowSize());
     for (int y = 0; y < raster.height; ++y) {
         if (bilevel) { // PostScript's gray 1 bit: 1 is white
-            PackBlackBits(raster, y, row.data());
-            for (auto& byte : row) byte = static_cast<std::uint8_t>(~byte);
+            for (std::size_t i = 0; i < row.size(); ++i)
+                row[i] = static_cast<std::uint8_t>(~raster.Row(y)[i]);
             AppendHex(out, row.data(), row.size(), column);
         } else {
             AppendHex(out, raster.Row(y), raster.RowSize(), column);

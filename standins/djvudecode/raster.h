@@ -1,4 +1,4 @@
-// A decoded page image in memory, one byte per sample, rows top to bottom.
+// A decoded page image in memory, rows top to bottom.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,9 @@
 namespace djvudecode {
 
 enum class PixelKind {
-    Bilevel, // one sample per pixel: 0 black, 255 white (packed only when written)
-    Gray,    // one sample per pixel
-    Rgb,     // three samples per pixel, red first
+    Bilevel, // packed bits, most significant bit leftmost, 1 = black
+    Gray,    // one byte per pixel
+    Rgb,     // three bytes per pixel, red first
 };
 
 struct Raster {
@@ -20,7 +20,10 @@ struct Raster {
     std::vector<std::uint8_t> samples;
 
     int Channels() const { return kind == PixelKind::Rgb ? 3 : 1; }
-    std::size_t RowSize() const { return static_cast<std::size_t>(width) * Channels(); }
+    std::size_t RowSize() const {
+        return kind == PixelKind::Bilevel ? (static_cast<std::size_t>(width) + 7) / 8
+                                          : static_cast<std::size_t>(width) * Channels();
+    }
     const std::uint8_t* Row(int y) const { return samples.data() + static_cast<std::size_t>(y) * RowSize(); }
 };
 
@@ -28,9 +31,9 @@ struct Raster {
 void FlipHorizontally(Raster& raster);
 // Mirrors the image top to bottom.
 void FlipVertically(Raster& raster);
-// Makes a one-sample image black where the sample is below `level`, else white.
+// Makes a gray image bilevel: black where the sample is below `level`.
 void Threshold(Raster& raster, int level);
-// One row of a bilevel image packed most significant bit first, 1 = black.
-void PackBlackBits(const Raster& raster, int y, std::uint8_t* out);
+// One row of a bilevel image as gray bytes: 0 for black, 255 for white.
+void GrayRow(const Raster& raster, int y, std::uint8_t* out);
 
 } // namespace djvudecode

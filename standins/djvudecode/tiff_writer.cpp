@@ -44,13 +44,10 @@ bool WriteTiff(const Raster& raster, const std::string& path) {
         TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
     }
-    std::vector<std::uint8_t> row(bilevel ? (static_cast<std::size_t>(raster.width) + 7) / 8
-                                          : raster.RowSize());
+    // libtiff may change the row it is given, so it gets a copy.
+    std::vector<std::uint8_t> row(raster.RowSize());
     for (int y = 0; y < raster.height; ++y) {
-        if (bilevel)
-            PackBlackBits(raster, y, row.data());
-        else
-            std::copy(raster.Row(y), raster.Row(y) + raster.RowSize(), row.begin());
+        std::copy(raster.Row(y), raster.Row(y) + raster.RowSize(), row.begin());
         if (TIFFWriteScanline(t, row.data(), static_cast<std::uint32_t>(y), 0) != 1) return false;
     }
     if (!TIFFWriteDirectory(t)) return false;
