@@ -93,15 +93,18 @@ for r in json.load(open(sys.argv[1]))["results"]:
     tool = "ddjvu" if r["command"].startswith("ddjvu") else "djvudecode"
     results[f"{tool} {r['parameters']['page']}"] = r
 pages = sorted({name.split()[1] for name in results}, key=int)
-ratios = []
+ratios, cpu_ratios = [], []
 print()
+cpu = lambda r: r["user"] + r["system"]
 for page in pages:
     ours, theirs = results[f"djvudecode {page}"], results[f"ddjvu {page}"]
-    ratio = ours["median"] / theirs["median"]
-    ratios.append(ratio)
+    ratios.append(ours["median"] / theirs["median"])
+    cpu_ratios.append(cpu(ours) / cpu(theirs))
     print(f"page {page:>3}: djvudecode {ours['median'] * 1000:6.1f} ms, ddjvu {theirs['median'] * 1000:6.1f} ms"
-          f" (medians), ratio {ratio:.3f}")
-overall = math.exp(sum(map(math.log, ratios)) / len(ratios))
+          f" (medians), ratio {ratios[-1]:.3f}; processor time {cpu(ours) * 1000:5.1f} / "
+          f"{cpu(theirs) * 1000:5.1f} ms, ratio {cpu_ratios[-1]:.3f}")
+mean = lambda values: math.exp(sum(map(math.log, values)) / len(values))
+overall = mean(ratios)
 print(f"ratio djvudecode/ddjvu, geometric mean over the pages: {overall:.3f} (target <= 1.1)   "
-      f"{'ok' if overall <= 1.1 else 'MISSED'}")
+      f"{'ok' if overall <= 1.1 else 'MISSED'}; processor time {mean(cpu_ratios):.3f}")
 PYTHON
