@@ -47,11 +47,11 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
     return tree;
 }
 
-// The string table's text for an id, as the desktop program shows it.
+// The string table's text for an id (its last column), as the desktop program shows it.
 std::string StringTableText(int id) {
     std::ifstream table(std::string(SOURCE_DIR) + "/resources/strings/string_table.txt");
     for (std::string line; std::getline(table, line);)
-        if (line.starts_with(std::to_string(id) + "\t")) return line.substr(line.find('\t') + 1);
+        if (line.starts_with(std::to_string(id) + "\t")) return line.substr(line.rfind('\t') + 1);
     return "(no string " + std::to_string(id) + ")";
 }
 
