@@ -6,6 +6,7 @@
 #include "language_pack.h"
 #include "settings.h"
 #include "wizard_frame.h"
+#include "workflow_pages.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -16,10 +17,6 @@ void TraceFromEngine(const char* text) {
     gui::DebugTrace("%s", text);
 }
 
-// Workflow pages register themselves here as they join the program
-// (gui::RegisterWizardPage); the others show a placeholder page.
-void RegisterWorkflowPages() {}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -29,7 +26,8 @@ int main(int argc, char** argv) {
     gui::InstallOutOfMemoryHandler();
     engine::Ui().guiBuild = true;
     engine::Ui().debugTrace = TraceFromEngine;
-    RegisterWorkflowPages();
+    // The workflow pages that exist so far; the others show a placeholder page.
+    modes::RegisterWorkflowPages();
 
     gui::ReadLanguageSetting();
     gui::AppTitle() = gui::LangText(25019); // no pack is loaded yet: always the built-in title
