@@ -106,7 +106,7 @@ void PictureDumpPage::testProject() {
     }
     if (!engine::SetJobOptions(1, 1, 0, 0, settings.szProjPath, settings.szOutputFile, 0, 0, 1)) return;
     int result = 0;
-    RunConversionDialog(this, gui::LangText(25071), 1, 0, 1, 1, &result, 0, nullptr, 0);
+    RunConversionDialog(this, "<<FineReader project>>", 1, 0, 1, 1, &result, 0, nullptr, 0);
 }
 
 void PictureDumpPage::process() {
