@@ -169,7 +169,11 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
                                                           {"placeholderSDLG", "placeholder_page"},
                                                           {"configzip_DLG", "1211"},
                                                           {"djvused_DLG", "1215"},
-                                                          {"error_DLG", "1216"}};
+                                                          {"error_DLG", "1216"},
+                                                          {"process_DLG", "1225"},
+                                                          {"manualmodeSDLG", "1221"},
+                                                          {"burnocrSDLG", "1218"},
+                                                          {"picturedumpSDLG", "1222"}};
     for (const auto& [section, ids] : dialogSections) {
         ASSERT_TRUE(templates.count(section)) << section;
         const std::string& t = templates.at(section);
