@@ -5,6 +5,7 @@
 #include "engine_ui.h"
 #include "language_pack.h"
 #include "settings.h"
+#include "text_layer_pages.h"
 #include "wizard_frame.h"
 
 #include <QApplication>
@@ -18,7 +19,9 @@ void TraceFromEngine(const char* text) {
 
 // Workflow pages register themselves here as they join the program
 // (gui::RegisterWizardPage); the others show a placeholder page.
-void RegisterWorkflowPages() {}
+void RegisterWorkflowPages() {
+    modes::RegisterTextLayerPages();
+}
 
 } // namespace
 
