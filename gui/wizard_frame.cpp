@@ -2,6 +2,8 @@
 
 #include "app_errors.h"
 #include "help_window.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "private_profile.h"
 #include "program_paths.h"
@@ -40,7 +42,7 @@ QFont MakeTitleFont() {
     return font;
 }
 
-WizardFrame::WizardFrame() : Dialog(1213) {
+WizardFrame::WizardFrame() : Dialog(ids::wizard_frame::kTemplate) {
     theFrame = this;
 }
 
@@ -55,7 +57,7 @@ void WizardFrame::onInit() {
 
     // The window menu of the original frame carried "&About..."; here it is the
     // frame's context menu.
-    auto* about = new QAction(QString::fromStdString(LangText(25014)), widget());
+    auto* about = new QAction(QString::fromStdString(LangText(ids::text::kAboutMenu)), widget());
     QObject::connect(about, &QAction::triggered, widget(), [this] { sendCommand(kAboutCommand); });
     widget()->addAction(about);
     widget()->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -1,5 +1,6 @@
 #include "wizard_page.h"
 
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "wizard_frame.h"
 
@@ -12,7 +13,7 @@ WizardFrame& WizardPage::frame() const {
 void WizardPage::startPage(int nextTextId, bool isModePage) {
     setFrameTitle(LangText(titleTextId_));
     setNextText(LangText(nextTextId));
-    setPrevText(LangText(25016));
+    setPrevText(LangText(ids::text::kPrevButton));
     enablePrev(!isModePage);
     enableNext(isModePage);
 }
