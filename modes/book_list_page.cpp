@@ -2,6 +2,7 @@
 
 #include "choosers.h"
 #include "directory_walker.h"
+#include "ids/strings.h"
 #include "wizard_frame.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ bool BookListPage::onListCommand(int id, int code) {
     switch (id) {
     case kAdd: {
         std::string chosen;
-        if (gui::ChooseOpenFiles(this, 25052, FolderLastAdded(), chosen,
+        if (gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, FolderLastAdded(), chosen,
                                  {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}},
                                  kChosenFilesSize)) {
             const auto paths = gui::SplitMultipleSelection(chosen);

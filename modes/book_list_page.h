@@ -4,6 +4,7 @@
 // by Add and "Add folder" are shared by both pages for the program's run.
 #pragma once
 
+#include "ids/controls.h"
 #include "wizard_page.h"
 
 #include <string>
@@ -13,13 +14,17 @@ namespace modes {
 
 // Control ids of the book list and its buttons, the same on both pages.
 namespace book_list {
-inline constexpr int kList = 20310;
-inline constexpr int kAdd = 20311;
-inline constexpr int kAddFolder = 20312;
-inline constexpr int kDelete = 20313;
-inline constexpr int kClearAll = 20314;
-inline constexpr int kStatusLine = 20319;
-inline constexpr int kProcess = 20030;
+inline constexpr int kList = ids::extract_page::kBooks;
+inline constexpr int kAdd = ids::extract_page::kAdd;
+inline constexpr int kAddFolder = ids::extract_page::kAddFolder;
+inline constexpr int kDelete = ids::extract_page::kDeleteBooks;
+inline constexpr int kClearAll = ids::extract_page::kClearAll;
+inline constexpr int kStatusLine = ids::extract_page::kStatusLine;
+inline constexpr int kProcess = ids::extract_page::kProcess;
+static_assert(kList == ids::remove_page::kBooks && kAdd == ids::remove_page::kAdd &&
+              kAddFolder == ids::remove_page::kAddFolder && kDelete == ids::remove_page::kDeleteBooks &&
+              kClearAll == ids::remove_page::kClearAll && kStatusLine == ids::remove_page::kStatusLine &&
+              kProcess == ids::remove_page::kProcess);
 } // namespace book_list
 
 // True when the name ends in ".djvu" or ".djv" (any letter case).

@@ -7,6 +7,7 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "enter_folder.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
 #include "prompter.h"
@@ -20,7 +21,7 @@
 namespace modes {
 namespace {
 
-using namespace book_list;
+using namespace ids::extract_page;
 
 constexpr int kAnimationId = 1012;
 
@@ -43,11 +44,11 @@ void RemoveOld(const std::string& path) {
 
 } // namespace
 
-ExtractPage::ExtractPage() : BookListPage(1220, "extractocrSDLG", 25035) {}
+ExtractPage::ExtractPage() : BookListPage(kTemplate, "extractocrSDLG", ids::text::kExtractPageTitle) {}
 
 void ExtractPage::onInit() {
     gui::ApplyToDialog(*this, section());
-    startPage(25018);
+    startPage(ids::text::kFinishButton);
     limitText(kOutputFolder, 254);
     progressSetPos(kProgress, 0);
     setText(kStatusLine, "");
@@ -133,7 +134,8 @@ int ExtractPage::OnProcessExtract() {
     readControls();
     const std::string outputFolder = gui::AppSettings().extract.szOutputPath;
     if (!gui::EnterFolder(outputFolder)) {
-        platform::MessageBox(this, gui::LangText(25084), gui::LangText2(25079),
+        platform::MessageBox(this, gui::LangText(ids::text::kOutputFolderMissing),
+                             gui::LangText2(ids::text::kErrorCaption),
                              platform::MbOk | platform::MbIconError);
         return 0;
     }
@@ -155,7 +157,8 @@ int ExtractPage::OnProcessExtract() {
         bool toolMissing = false;
         if (!extractBook(i, toolMissing)) result = 0;
         if (toolMissing) {
-            platform::MessageBox(this, gui::LangText(25093), gui::LangText2(25079),
+            platform::MessageBox(this, gui::LangText(ids::text::kDjvusedMissing),
+                                 gui::LangText2(ids::text::kErrorCaption),
                                  platform::MbOk | platform::MbIconError);
             break;
         }

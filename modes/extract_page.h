@@ -9,11 +9,6 @@ namespace modes {
 
 class ExtractPage : public BookListPage {
   public:
-    static constexpr int kOutputFolder = 20315, kBrowse = 20316, kProgress = 20317, kAnimation = 20318;
-    static constexpr int kPageRange = 20320, kFromPage = 20321, kToPage = 20322, kConvertHtml = 20323;
-    static constexpr int kCompressHtml = 20036, kConfigureZip = 20037;
-    static constexpr int kOptionControls = 20340, kProgressControls = 20341;
-
     ExtractPage();
 
     void onInit() override;

@@ -4,6 +4,7 @@
 
 #include "burn_copy.h"
 #include "djvused_commands.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
 #include "process_runner.h"
@@ -17,7 +18,7 @@
 namespace modes {
 namespace {
 
-using namespace book_list;
+using namespace ids::remove_page;
 
 constexpr int kAnimationId = 1012;
 
@@ -43,11 +44,11 @@ std::string RangeRemovalScript(int firstPage, int lastPage) {
     return script + "\n\nsave\n";
 }
 
-RemovePage::RemovePage() : BookListPage(1223, "removeocrSDLG", 25036) {}
+RemovePage::RemovePage() : BookListPage(kTemplate, "removeocrSDLG", ids::text::kRemovePageTitle) {}
 
 void RemovePage::onInit() {
     gui::ApplyToDialog(*this, section());
-    startPage(25018);
+    startPage(ids::text::kFinishButton);
     setText(kStatusLine, "");
     check(kFullRemoval, true);
     limitText(kFromPage, 5);
@@ -89,13 +90,15 @@ int RemovePage::OnProcessRemove() {
         // Pages count from 1: a field that holds no page number is refused.
         firstPage = PageField(text(kFromPage));
         if (firstPage < 1) {
-            platform::MessageBox(this, gui::LangText(25100), gui::LangText2(25079),
+            platform::MessageBox(this, gui::LangText(ids::text::kInvalidFirstPage),
+                                 gui::LangText2(ids::text::kErrorCaption),
                                  platform::MbOk | platform::MbIconError);
             return 0;
         }
         lastPage = PageField(text(kToPage));
         if (lastPage < 1) {
-            platform::MessageBox(this, gui::LangText(25101), gui::LangText2(25079),
+            platform::MessageBox(this, gui::LangText(ids::text::kInvalidEndPage),
+                                 gui::LangText2(ids::text::kErrorCaption),
                                  platform::MbOk | platform::MbIconError);
             return 0;
         }
@@ -170,7 +173,8 @@ bool RemovePage::removeFromBook(int index, int firstPage, int lastPage) {
         std::filesystem::remove(script, error);
     }
     if (result == tools::kToolNotStarted) {
-        platform::MessageBox(this, gui::LangText(25093), gui::LangText2(25079),
+        platform::MessageBox(this, gui::LangText(ids::text::kDjvusedMissing),
+                             gui::LangText2(ids::text::kErrorCaption),
                              platform::MbOk | platform::MbIconError);
         return false;
     }

@@ -15,10 +15,6 @@ std::string RangeRemovalScript(int firstPage, int lastPage);
 
 class RemovePage : public BookListPage {
   public:
-    static constexpr int kFullRemoval = 20610, kFromPage = 20611, kToPage = 20612, kProgress = 20613,
-                         kAnimation = 20614;
-    static constexpr int kOptionControls = 20622, kProgressControls = 20623;
-
     RemovePage();
 
     void onInit() override;

@@ -4,6 +4,7 @@
 #include "dialog_driver.h"
 #include "djvu_book.h"
 #include "extract_page.h"
+#include "ids/controls.h"
 #include "remove_page.h"
 #include "shell_fixture.h"
 #include "text_layer_books.h"
@@ -94,8 +95,8 @@ class TextLayerPages : public ShellTest {
         EXPECT_NE(page, nullptr);
         return *page;
     }
-    ExtractPage& openExtract() { return open<ExtractPage>(20714); }
-    RemovePage& openRemove() { return open<RemovePage>(20715); }
+    ExtractPage& openExtract() { return open<ExtractPage>(ids::mode_page::kExtractModeButton); }
+    RemovePage& openRemove() { return open<RemovePage>(ids::mode_page::kRemoveModeButton); }
 
     static std::vector<std::string> Names(const BookListPage& page) {
         std::vector<std::string> names;
@@ -130,7 +131,7 @@ TEST_F(TextLayerPages, BookListAddsWalksDeletesAndTakesDrops) {
     EXPECT_EQ(Names(page), (std::vector<std::string>{"a.djvu", "B.DJV", "a.djvu", "new.djv"}));
     // Process waits for an output folder.
     EXPECT_FALSE(page.isEnabled(kProcess));
-    drive::Type(page, ExtractPage::kOutputFolder, work / "out");
+    drive::Type(page, ids::extract_page::kOutputFolder, work / "out");
     EXPECT_TRUE(page.isEnabled(kProcess));
 
     page.listSetSelected(kList, 0, true);
@@ -151,8 +152,8 @@ TEST_F(TextLayerPages, ExtractWritesEachBooksTextFileAndItsHtml) {
     ExtractPage& page = openExtract();
     page.addBook(mixed);
     page.addBook(lined);
-    drive::Type(page, ExtractPage::kOutputFolder, work / "out");
-    drive::Click(page, ExtractPage::kConvertHtml);
+    drive::Type(page, ids::extract_page::kOutputFolder, work / "out");
+    drive::Click(page, ids::extract_page::kConvertHtml);
 
     // While the run goes on the page keeps handling events and shows its progress.
     struct Seen {
@@ -163,8 +164,8 @@ TEST_F(TextLayerPages, ExtractWritesEachBooksTextFileAndItsHtml) {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (page.text(kStatusLine).empty()) return;
-        seen = {page.isEnabled(kProcess), page.isShown(ExtractPage::kProgressControls),
-                page.isShown(ExtractPage::kOptionControls), page.text(kStatusLine),
+        seen = {page.isEnabled(kProcess), page.isShown(ids::extract_page::kProgressControls),
+                page.isShown(ids::extract_page::kOptionControls), page.text(kStatusLine),
                 page.isEnabled(kAdd) || page.isEnabled(kClearAll)};
         watch.stop();
         Screenshot(frame.widget(), "extract-page-running");
@@ -176,8 +177,8 @@ TEST_F(TextLayerPages, ExtractWritesEachBooksTextFileAndItsHtml) {
     EXPECT_FALSE(seen.optionsShown);
     EXPECT_EQ(seen.status, "mixed.djvu");
     EXPECT_FALSE(seen.listButtonsEnabled); // the run walks the list
-    EXPECT_TRUE(page.isShown(ExtractPage::kOptionControls));
-    EXPECT_FALSE(page.isShown(ExtractPage::kProgressControls));
+    EXPECT_TRUE(page.isShown(ids::extract_page::kOptionControls));
+    EXPECT_FALSE(page.isShown(ids::extract_page::kProgressControls));
     EXPECT_TRUE(page.isEnabled(kProcess));
     EXPECT_TRUE(prompts.messages().empty());
 
@@ -213,21 +214,21 @@ TEST_F(TextLayerPages, ExtractReadsThePageRangeUpToTheLastPage) {
     ASSERT_TRUE(testbooks::MakeLinedBook(book, 4));
     ExtractPage& page = openExtract();
     page.addBook(book);
-    drive::Type(page, ExtractPage::kOutputFolder, work.Path().string());
-    EXPECT_FALSE(page.isEnabled(ExtractPage::kFromPage));
-    drive::Click(page, ExtractPage::kPageRange);
-    EXPECT_TRUE(page.isEnabled(ExtractPage::kFromPage));
-    drive::Type(page, ExtractPage::kFromPage, "3");
-    drive::Type(page, ExtractPage::kToPage, "5");
+    drive::Type(page, ids::extract_page::kOutputFolder, work.Path().string());
+    EXPECT_FALSE(page.isEnabled(ids::extract_page::kFromPage));
+    drive::Click(page, ids::extract_page::kPageRange);
+    EXPECT_TRUE(page.isEnabled(ids::extract_page::kFromPage));
+    drive::Type(page, ids::extract_page::kFromPage, "3");
+    drive::Type(page, ids::extract_page::kToPage, "5");
     EXPECT_EQ(page.OnProcessExtract(), 1);
     const std::string text = ReadFile(work / "four.djvu.txt");
     EXPECT_EQ(text, PerPageFile(book, 3, 4));
     EXPECT_NE(text.find("select 4\r\n"), std::string::npos);
     EXPECT_EQ(text.find("select 2\r\n"), std::string::npos);
     // Off again: the fields are emptied.
-    drive::Click(page, ExtractPage::kPageRange);
-    EXPECT_EQ(page.text(ExtractPage::kFromPage), "");
-    EXPECT_FALSE(page.isEnabled(ExtractPage::kToPage));
+    drive::Click(page, ids::extract_page::kPageRange);
+    EXPECT_EQ(page.text(ids::extract_page::kFromPage), "");
+    EXPECT_FALSE(page.isEnabled(ids::extract_page::kToPage));
 }
 
 TEST_F(TextLayerPages, ExtractRefusesAMissingOutputFolderAndGoesOnPastAFileItCannotCreate) {
@@ -238,7 +239,7 @@ TEST_F(TextLayerPages, ExtractRefusesAMissingOutputFolderAndGoesOnPastAFileItCan
     page.addBook(first);
     page.addBook(second);
 
-    drive::Type(page, ExtractPage::kOutputFolder, work / "none");
+    drive::Type(page, ids::extract_page::kOutputFolder, work / "none");
     EXPECT_EQ(page.OnProcessExtract(), 0);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "Output directory not exist!");
@@ -246,7 +247,7 @@ TEST_F(TextLayerPages, ExtractRefusesAMissingOutputFolderAndGoesOnPastAFileItCan
 
     fs::create_directories(work.Path() / "out");
     BlockFile(work / "out/first.djvu.txt");
-    page.setText(ExtractPage::kOutputFolder, work / "out");
+    page.setText(ids::extract_page::kOutputFolder, work / "out");
     EXPECT_EQ(page.OnProcessExtract(), 0);
     EXPECT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(ReadFile(work / "out/second.djvu.txt"), PerPageFile(second));
@@ -259,7 +260,7 @@ TEST_F(TextLayerPages, ExtractStopsWhenDjvusedIsMissing) {
     ExtractPage& page = openExtract();
     page.addBook(first);
     page.addBook(second);
-    page.setText(ExtractPage::kOutputFolder, work.Path().string());
+    page.setText(ids::extract_page::kOutputFolder, work.Path().string());
     {
         NoDjvused missing;
         EXPECT_EQ(page.OnProcessExtract(), 0);
@@ -276,8 +277,8 @@ TEST_F(TextLayerPages, RemoveTakesTheWholeLayerOrAPageRange) {
     ASSERT_TRUE(testbooks::MakeMixedBook(whole));
     ASSERT_TRUE(testbooks::MakeLinedBook(ranged, 9));
     RemovePage& page = openRemove();
-    EXPECT_TRUE(page.isChecked(RemovePage::kFullRemoval));
-    EXPECT_FALSE(page.isEnabled(RemovePage::kFromPage));
+    EXPECT_TRUE(page.isChecked(ids::remove_page::kFullRemoval));
+    EXPECT_FALSE(page.isEnabled(ids::remove_page::kFromPage));
     page.addBook(whole);
     ASSERT_NE(PlainText(whole), "");
     EXPECT_EQ(page.OnProcessRemove(), 1);
@@ -285,10 +286,10 @@ TEST_F(TextLayerPages, RemoveTakesTheWholeLayerOrAPageRange) {
 
     page.listClear(kList);
     page.addBook(ranged);
-    drive::Click(page, RemovePage::kFullRemoval);
-    EXPECT_TRUE(page.isEnabled(RemovePage::kFromPage));
-    drive::Type(page, RemovePage::kFromPage, "7");
-    drive::Type(page, RemovePage::kToPage, "3");
+    drive::Click(page, ids::remove_page::kFullRemoval);
+    EXPECT_TRUE(page.isEnabled(ids::remove_page::kFromPage));
+    drive::Type(page, ids::remove_page::kFromPage, "7");
+    drive::Type(page, ids::remove_page::kToPage, "3");
     EXPECT_EQ(page.OnProcessRemove(), 1);
     for (int p = 1; p <= 9; ++p) EXPECT_EQ(HasPageText(ranged, p), p < 3 || p > 7) << p;
     EXPECT_TRUE(prompts.messages().empty());
@@ -303,7 +304,7 @@ TEST_F(TextLayerPages, RemoveRefusesPageFieldsWithoutAPageNumber) {
     const std::string before = ReadFile(book);
     RemovePage& page = openRemove();
     page.addBook(book);
-    drive::Click(page, RemovePage::kFullRemoval);
+    drive::Click(page, ids::remove_page::kFullRemoval);
     struct Case {
         const char *from, *to, *message;
     };
@@ -314,8 +315,8 @@ TEST_F(TextLayerPages, RemoveRefusesPageFieldsWithoutAPageNumber) {
     };
     for (const Case& c : cases) {
         prompts.clear();
-        page.setText(RemovePage::kFromPage, c.from);
-        page.setText(RemovePage::kToPage, c.to);
+        page.setText(ids::remove_page::kFromPage, c.from);
+        page.setText(ids::remove_page::kToPage, c.to);
         EXPECT_EQ(page.OnProcessRemove(), 0) << c.from << " " << c.to;
         ASSERT_EQ(prompts.messages().size(), 1u);
         EXPECT_EQ(prompts.messages()[0].text, c.message);
@@ -333,9 +334,9 @@ TEST_F(TextLayerPages, RemoveNeverLeavesABrokenBook) {
     ASSERT_TRUE(testbooks::MakeLinedBook(later, 3));
     const std::string blockedBefore = ReadFile(blocked), shortBefore = ReadFile(shortBook);
     RemovePage& page = openRemove();
-    drive::Click(page, RemovePage::kFullRemoval);
-    page.setText(RemovePage::kFromPage, "2");
-    page.setText(RemovePage::kToPage, "3");
+    drive::Click(page, ids::remove_page::kFullRemoval);
+    page.setText(ids::remove_page::kFromPage, "2");
+    page.setText(ids::remove_page::kToPage, "3");
 
     // A range beyond the book fails djvused: the book stays as it was and the run goes on.
     page.addBook(shortBook);
@@ -378,12 +379,12 @@ TEST_F(TextLayerPages, Screenshots) {
     ExtractPage& extract = openExtract();
     extract.addBook(book);
     extract.addBook(work / "another book.djvu");
-    extract.setText(ExtractPage::kOutputFolder, "/home/reader/ocr");
+    extract.setText(ids::extract_page::kOutputFolder, "/home/reader/ocr");
     extract.updateControls();
     Screenshot(frame.widget(), "extract-page");
     drive::Click(frame, gui::WizardFrame::kPrev);
     drive::Settle();
-    drive::Click(*frame.currentPage(), 20715);
+    drive::Click(*frame.currentPage(), ids::mode_page::kRemoveModeButton);
     drive::Settle();
     auto* remove = dynamic_cast<RemovePage*>(frame.currentPage());
     ASSERT_NE(remove, nullptr);
