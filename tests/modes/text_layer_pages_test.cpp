@@ -5,6 +5,7 @@
 #include "djvu_book.h"
 #include "extract_page.h"
 #include "ids/controls.h"
+#include "ids/strings.h"
 #include "remove_page.h"
 #include "shell_fixture.h"
 #include "text_layer_books.h"
@@ -391,6 +392,28 @@ TEST_F(TextLayerPages, Screenshots) {
     remove->addBook(book);
     remove->updateControls();
     Screenshot(frame.widget(), "remove-page");
+}
+
+TEST_F(TextLayerPages, PagesTakeTheirTextsFromTheLanguagePack) {
+    installShippedPack("English.ini");
+    installShippedPack("Russian.ini");
+    writeSettings("[common]\nlanguage=Русский\n");
+    ExtractPage& extract = openExtract();
+    EXPECT_EQ(frame.text(gui::WizardFrame::kTitleLine), gui::LangText(ids::text::kExtractPageTitle));
+    EXPECT_EQ(extract.text(ids::extract_page::kPageRange), "Диапазон &страниц:");
+    EXPECT_EQ(extract.control(ids::extract_page::kOutputFolder)->accessibleName().toStdString(),
+              "Папка для результатов:");
+    extract.addBook(work / "книга.djvu");
+    extract.updateControls();
+    Screenshot(frame.widget(), "extract-page-ru");
+    drive::Click(frame, gui::WizardFrame::kPrev);
+    drive::Settle();
+    drive::Click(*frame.currentPage(), ids::mode_page::kRemoveModeButton);
+    drive::Settle();
+    auto* remove = dynamic_cast<RemovePage*>(frame.currentPage());
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text(ids::remove_page::kFullRemoval), "Удалить &весь текстовый слой");
+    Screenshot(frame.widget(), "remove-page-ru");
 }
 
 } // namespace
