@@ -60,10 +60,6 @@ class BookWalker : public gui::DirectoryWalker {
 
 } // namespace
 
-bool IsDjvuName(const std::string& name) {
-    return EndsWithIgnoringCase(name, ".djvu") || EndsWithIgnoringCase(name, ".djv");
-}
-
 BookListPage::~BookListPage() = default;
 
 int BookListPage::bookCount() const {
