@@ -19,7 +19,8 @@ if ! need hyperfine; then
   $sudo apt-get install -y -qq --no-install-recommends hyperfine
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# An existing build folder (BUILD_DIR) is used as it is configured.
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target quillet bench-make-project bench-batch-mode >/dev/null
 quillet="$build/console/quillet"
 batch="$build/bench/bench-batch-mode"

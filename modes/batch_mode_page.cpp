@@ -16,6 +16,7 @@
 #include "settings.h"
 #include "sort_list_box.h"
 #include "wait_window.h"
+#include "wizard_frame.h"
 
 #include <unistd.h>
 
@@ -470,7 +471,8 @@ void BatchModePage::process() {
     std::vector<std::pair<std::string, decoder::BatchBook>> books;
     for (int i = 0; i < bookCount(); ++i) books.emplace_back(listText(kBooks, i), *book(i));
     for (const auto& [name, entry] : books) {
-        if (stopped) break;
+        // The frame closed while a run kept the window alive: no further book.
+        if (stopped || frame().ended()) break;
         const int pages = decoder::OcrPageCount(entry);
         // A book whose pages are all missing takes nothing from the project.
         if (pages < 1) continue;
