@@ -6,6 +6,8 @@
 // FineReader's four control files.
 #pragma once
 
+#include "ids/strings.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,9 +17,10 @@ namespace decoder {
 
 // Messages of a refused run (string ids, shown with the error icon and caption
 // kBatchFolderCaptionId "Problem").
-inline constexpr int kInvalidOutputFolderId = 25062; // "Invalid output folder!"
-inline constexpr int kBadNameConventionId = 25063;   // "Bad name convention in this folder!"
-inline constexpr int kBatchFolderCaptionId = 25081;
+inline constexpr int kInvalidOutputFolderId = ids::text::kInvalidOutputFolder; // "Invalid output folder!"
+inline constexpr int kBadNameConventionId =
+    ids::text::kBadNameConvention; // "Bad name convention in this folder!"
+inline constexpr int kBatchFolderCaptionId = ids::text::kProblemCaption;
 
 // Calls onFile with the full path of every file of the folder tree under root
 // (the decoder page passes the desktop's DirectoryWalker).
