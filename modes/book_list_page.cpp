@@ -3,6 +3,7 @@
 #include "choosers.h"
 #include "directory_walker.h"
 #include "ids/strings.h"
+#include "path_names.h"
 #include "wizard_frame.h"
 
 #include <algorithm>
@@ -38,11 +39,6 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view ending) {
     });
 }
 
-bool IsFolder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
 // Collects the books of a folder tree.
 class BookWalker : public gui::DirectoryWalker {
   public:
@@ -59,10 +55,6 @@ class BookWalker : public gui::DirectoryWalker {
 };
 
 } // namespace
-
-bool IsDjvuName(const std::string& name) {
-    return EndsWithIgnoringCase(name, ".djvu") || EndsWithIgnoringCase(name, ".djv");
-}
 
 BookListPage::~BookListPage() = default;
 
