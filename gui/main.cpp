@@ -6,8 +6,8 @@
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "settings.h"
-#include "text_layer_pages.h"
 #include "wizard_frame.h"
+#include "workflow_pages.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -16,12 +16,6 @@ namespace {
 
 void TraceFromEngine(const char* text) {
     gui::DebugTrace("%s", text);
-}
-
-// Workflow pages register themselves here as they join the program
-// (gui::RegisterWizardPage); the others show a placeholder page.
-void RegisterWorkflowPages() {
-    modes::RegisterTextLayerPages();
 }
 
 } // namespace
@@ -33,7 +27,8 @@ int main(int argc, char** argv) {
     gui::InstallOutOfMemoryHandler();
     engine::Ui().guiBuild = true;
     engine::Ui().debugTrace = TraceFromEngine;
-    RegisterWorkflowPages();
+    // The workflow pages that exist so far; the others show a placeholder page.
+    modes::RegisterWorkflowPages();
 
     gui::ReadLanguageSetting();
     gui::AppTitle() = gui::LangText(ids::text::kAppTitle); // no pack is loaded yet: always the built-in title
