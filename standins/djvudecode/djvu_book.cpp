@@ -7,6 +7,8 @@ namespace {
 
 // Output sides beyond this are refused, which also keeps the pixel buffer bounded.
 constexpr long kMaxSide = 32767;
+// The page is decoded whole in memory: at most this many bytes of pixels.
+constexpr std::size_t kMaxImageBytes = std::size_t(512) << 20;
 
 struct PageRelease {
     void operator()(ddjvu_page_t* page) const { ddjvu_page_release(page); }
@@ -133,6 +135,12 @@ bool DjvuBook::Render(const Options& options, Raster& raster, std::string& error
     const bool packed = kind == PixelKind::Bilevel && options.bitonalLevel == -1 &&
                         (pageType == DDJVU_PAGETYPE_BITONAL || options.layer == Layer::Mask);
     raster.kind = packed ? PixelKind::Bilevel : kind == PixelKind::Rgb ? PixelKind::Rgb : PixelKind::Gray;
+    if (raster.RowSize() * raster.height > kMaxImageBytes) {
+        error = "the image of page " + std::to_string(options.page) + " would be " + std::to_string(width) +
+                "x" + std::to_string(height) + " pixels, more than " + std::to_string(kMaxImageBytes >> 20) +
+                " MB in memory";
+        return false;
+    }
     raster.samples.resize(raster.RowSize() * raster.height);
 
     std::unique_ptr<ddjvu_format_t, FormatRelease> format(ddjvu_format_create(packed ? DDJVU_FORMAT_MSBTOLSB
