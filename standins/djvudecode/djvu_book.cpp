@@ -54,6 +54,19 @@ PixelKind ChooseKind(const Options& options, ddjvu_page_type_t pageType) {
     return PixelKind::Rgb;
 }
 
+// How the library delivers the pixels of each kind of raster.
+ddjvu_format_style_t FormatStyle(PixelKind kind) {
+    switch (kind) {
+    case PixelKind::Bilevel:
+        return DDJVU_FORMAT_MSBTOLSB;
+    case PixelKind::Rgb:
+        return DDJVU_FORMAT_RGB24;
+    case PixelKind::Gray:
+        break;
+    }
+    return DDJVU_FORMAT_GREY8;
+}
+
 long Scale(long value, long numerator, long denominator) {
     return std::max(1L, (value * numerator + denominator / 2) / denominator);
 }
@@ -143,11 +156,8 @@ bool DjvuBook::Render(const Options& options, Raster& raster, std::string& error
     }
     raster.samples.resize(raster.RowSize() * raster.height);
 
-    std::unique_ptr<ddjvu_format_t, FormatRelease> format(ddjvu_format_create(packed ? DDJVU_FORMAT_MSBTOLSB
-                                                                              : kind == PixelKind::Rgb
-                                                                                  ? DDJVU_FORMAT_RGB24
-                                                                                  : DDJVU_FORMAT_GREY8,
-                                                                              0, nullptr));
+    std::unique_ptr<ddjvu_format_t, FormatRelease> format(
+        ddjvu_format_create(FormatStyle(raster.kind), 0, nullptr));
     ddjvu_format_set_row_order(format.get(), 1);
     ddjvu_format_set_y_direction(format.get(), 1);
     ddjvu_rect_t rect = {0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height)};
