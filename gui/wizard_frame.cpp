@@ -10,12 +10,20 @@
 
 #include <QAction>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QWidget>
 
 namespace gui {
 
 namespace {
 WizardFrame* theFrame = nullptr;
+}
+
+// The About box's caption: the menu item's text without its mnemonic and dots.
+static std::string AboutCaption(std::string item) {
+    std::erase(item, '&');
+    while (!item.empty() && (item.back() == '.' || item.back() == ' ')) item.pop_back();
+    return item;
 }
 
 WizardFrame* CurrentFrame() {
@@ -53,12 +61,20 @@ WizardFrame::~WizardFrame() {
 void WizardFrame::onInit() {
     hTitleFont = MakeTitleFont();
 
+    // A fixed frame with a minimise box: its size follows its contents (a
+    // page or a language that needs more room), never the mouse.
+    widget()->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint);
+    if (QLayout* layout = widget()->layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
+
     // The window menu of the original frame carried "&About..."; here it is the
-    // frame's context menu.
-    auto* about = new QAction(QString::fromStdString(LangText(25014)), widget());
-    QObject::connect(about, &QAction::triggered, widget(), [this] { sendCommand(kAboutCommand); });
-    widget()->addAction(about);
+    // frame's context menu. Its text follows the language (RefreshFrameTexts).
+    about_ = new QAction(widget());
+    QObject::connect(about_, &QAction::triggered, widget(), [this] { sendCommand(kAboutCommand); });
+    widget()->addAction(about_);
     widget()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    RefreshFrameTexts();
 
     ReadHelpSetting();
     checkRadio(kRussianHelp, kRadioEnd, AppSettings().common.bEnglishHelp == 1 ? kEnglishHelp : kRussianHelp);
@@ -94,7 +110,13 @@ void WizardFrame::ChooseLanguageItem(int item) {
     listSetCurrent(kLanguageList, item);
     Lang().LoadPack(&packs[static_cast<std::size_t>(data - 1)]);
     ApplyToDialog(*this, "main_DLG");
+    RefreshFrameTexts();
     RefreshPageTexts();
+}
+
+void WizardFrame::RefreshFrameTexts() {
+    if (about_) about_->setText(QString::fromStdString(LangText(25014)));
+    platform::RetitleHelpWindow(LangText(kHelpTitleText));
 }
 
 void WizardFrame::ShowWizardPage(int index) {
@@ -119,6 +141,7 @@ void WizardFrame::ShowWizardPage(int index) {
 void WizardFrame::RefreshPageTexts() {
     if (!page_ || !page_->exists()) return;
     ApplyToDialog(*page_, szCurrentSection ? szCurrentSection : "");
+    page_->RefreshTexts();
     page_->widget()->update();
     if (const PageInfo* info = FindPage(nCurrentPage)) setText(kTitleLine, LangText(info->titleId));
 }
@@ -126,7 +149,8 @@ void WizardFrame::RefreshPageTexts() {
 void WizardFrame::OpenHelp(int context) {
     const std::string& file = AppSettings().common.szHelpFile;
     if (file.empty()) return;
-    if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context)) bHelpOpen = true;
+    if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context, LangText(kHelpTitleText)))
+        bHelpOpen = true;
 }
 
 void WizardFrame::CloseHelp() {
@@ -168,8 +192,8 @@ void WizardFrame::onCommand(int id, int code) {
         }
         break;
     case kAboutCommand:
-        platform::MessageBox(this, AppTitle() + "\n\nmailto: " + kContactAddress, AppTitle(),
-                             platform::MbOk | platform::MbIconInformation);
+        platform::MessageBox(this, LangText(25019) + "\n\nmailto: " + kContactAddress,
+                             AboutCaption(LangText2(25014)), platform::MbOk | platform::MbIconInformation);
         break;
     default:
         break;

@@ -6,7 +6,9 @@
 #include "dialog.h"
 #include "wizard_page.h"
 
+#include <QAction>
 #include <QFont>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@ class WizardFrame : public platform::Dialog {
     };
     static constexpr int kAboutCommand = 0x7FFF;
     static constexpr const char* kContactAddress = "lintava@example.org";
+    static constexpr int kHelpTitleText = 25104;
 
     WizardFrame();
     ~WizardFrame() override;
@@ -38,6 +41,9 @@ class WizardFrame : public platform::Dialog {
     void ShowWizardPage(int index);
     // Applies the current page's pack section and sets the title line.
     void RefreshPageTexts();
+    // Texts of the frame that come from the string table (the About entry,
+    // the help window's caption), after a change of language.
+    void RefreshFrameTexts();
     // Help: context 0 is the contents, 1 to 7 the pages.
     void OpenHelp(int context);
     void CloseHelp();
@@ -61,6 +67,7 @@ class WizardFrame : public platform::Dialog {
     void FillLanguageList();
     void ChooseLanguageItem(int item);
     std::unique_ptr<WizardPage> page_;
+    QPointer<QAction> about_;
 };
 
 // The frame of the running program, or null.

@@ -159,13 +159,11 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
     dialogSections.erase("common_text");
     EXPECT_EQ(ids[0], dialogSections);
 
-    const std::map<std::string, std::string> templates = {{"main_DLG", "1213"},
-                                                          {"mainSDLG", "1224"},
-                                                          {"wait_DLG", "1212"},
-                                                          {"placeholderSDLG", "placeholder_page"},
-                                                          {"configzip_DLG", "1211"},
-                                                          {"djvused_DLG", "1215"},
-                                                          {"error_DLG", "1216"}};
+    const std::map<std::string, std::string> templates = {
+        {"main_DLG", "1213"},      {"mainSDLG", "1224"},
+        {"wait_DLG", "1212"},      {"placeholderSDLG", "placeholder_page"},
+        {"configzip_DLG", "1211"}, {"djvused_DLG", "1215"},
+        {"error_DLG", "1216"}};
     for (const auto& [section, ids] : dialogSections) {
         ASSERT_TRUE(templates.count(section)) << section;
         const std::string& t = templates.at(section);
@@ -176,7 +174,7 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
         d.destroy();
     }
     // Every built-in text has its Russian one.
-    for (int id = 25010; id <= 25103; ++id) {
+    for (int id = 25010; id <= 25199; ++id) {
         std::string builtIn;
         if (!LoadBuiltinString(id, builtIn)) continue;
         const bool reportLine = builtIn.starts_with("\r\n"); // a pack line cannot start with a line break
