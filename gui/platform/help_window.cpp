@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -64,10 +65,19 @@ class HelpWindow : public QWidget {
             QWidget::keyPressEvent(e);
     }
 
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (checkOnScreen_ && watched == windowHandle() && e->type() == QEvent::Expose &&
+            windowHandle()->isExposed()) {
+            checkOnScreen_ = false;
+            keepOnScreen();
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+
   private:
     // Beside the owner's window, on the owner's screen. The owner's window
-    // decoration stands in for this window's, which is not known before it is
-    // shown (both come from the same window manager).
+    // decoration stands in for this window's, which is not known before the
+    // window manager has framed it (keepOnScreen corrects the guess).
     void place() {
         QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
         QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
@@ -75,19 +85,35 @@ class HelpWindow : public QWidget {
             resize(kHelpSize);
             return;
         }
-        QRect ownerFrame;
+        QRect ownerFrame(screen->availableGeometry().center(), QSize(1, 1));
         QMargins decoration;
-        if (owner && owner->isVisible()) {
-            ownerFrame = owner->frameGeometry();
-            const QRect client = owner->geometry();
-            decoration = QMargins(client.left() - ownerFrame.left(), client.top() - ownerFrame.top(),
-                                  ownerFrame.right() - client.right(), ownerFrame.bottom() - client.bottom());
-        } else {
-            ownerFrame = QRect(screen->availableGeometry().center(), QSize(1, 1));
+        if (owner && owner->isVisible() && owner->windowHandle()) {
+            // The window's own view of its frame: QWidget's copy can be stale.
+            ownerFrame = owner->windowHandle()->frameGeometry();
+            decoration = owner->windowHandle()->frameMargins();
         }
         setGeometry(PlaceBeside(ownerFrame, kHelpSize, decoration, screen->availableGeometry()));
+        create();
+        if (windowHandle()) {
+            windowHandle()->installEventFilter(this);
+            checkOnScreen_ = true;
+        }
     }
 
+    // Once shown and framed: moves the window back onto the screen where its
+    // real decoration makes it stick out.
+    void keepOnScreen() {
+        if (!screen() || !windowHandle()) return;
+        const QRect available = screen()->availableGeometry();
+        const QRect outer = windowHandle()->frameGeometry();
+        const int dx =
+            std::max(0, available.left() - outer.left()) + std::min(0, available.right() - outer.right());
+        const int dy =
+            std::max(0, available.top() - outer.top()) + std::min(0, available.bottom() - outer.bottom());
+        if (dx != 0 || dy != 0) setGeometry(geometry().translated(dx, dy));
+    }
+
+    bool checkOnScreen_ = false;
     QTextBrowser* browser_;
 };
 
