@@ -1,5 +1,6 @@
 #include "app_errors.h"
 
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "prompter.h"
 
@@ -29,7 +30,7 @@ void ShowLastError(platform::Dialog* owner) {
 }
 
 void InstallOutOfMemoryHandler() {
-    std::set_new_handler([] { FatalError(25011); });
+    std::set_new_handler([] { FatalError(ids::text::kOutOfMemory); });
 }
 
 } // namespace gui

@@ -9,7 +9,7 @@ class Dialog;
 
 namespace gui {
 
-// The program's title (built-in text 25019): caption of the frame and of
+// The program's title (built-in text ids::text::kAppTitle): caption of the frame and of
 // fatal and system error boxes. Set at start-up.
 std::string& AppTitle();
 

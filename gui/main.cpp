@@ -3,6 +3,7 @@
 #include "app_errors.h"
 #include "debug_trace.h"
 #include "engine_ui.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "settings.h"
 #include "wizard_frame.h"
@@ -32,10 +33,10 @@ int main(int argc, char** argv) {
     RegisterWorkflowPages();
 
     gui::ReadLanguageSetting();
-    gui::AppTitle() = gui::LangText(25019); // no pack is loaded yet: always the built-in title
+    gui::AppTitle() = gui::LangText(ids::text::kAppTitle); // no pack is loaded yet: always the built-in title
 
     gui::WizardFrame frame;
-    if (frame.runModal(nullptr) < 0) gui::FatalError(25012);
+    if (frame.runModal(nullptr) < 0) gui::FatalError(ids::text::kCannotInitialize);
     gui::CloseDebugTrace();
     return 0;
 }

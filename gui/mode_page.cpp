@@ -1,11 +1,12 @@
 #include "mode_page.h"
 
+#include "ids/strings.h"
 #include "owner_draw_button.h"
 #include "wizard_frame.h"
 
 namespace gui {
 
-ModePage::ModePage() : WizardPage(1224, "mainSDLG", 25030) {}
+ModePage::ModePage() : WizardPage(ids::mode_page::kTemplate, "mainSDLG", ids::text::kModePageTitle) {}
 
 BitmapButton* ModePage::button(int id) {
     for (std::size_t i = 0; i < kPictureButtons.size(); ++i)
@@ -22,8 +23,8 @@ void ModePage::onInit() {
     }
     const int mode = frame().nSelectedMode;
     if (mode >= 1 && mode <= 6) checkRadio(kFirstModeRadio, kFirstModeRadio + 5, kFirstModeRadio + mode - 1);
-    startPage(25017, true);
-    focus(20712);
+    startPage(ids::text::kNextButton, true);
+    focus(ids::mode_page::kBatchModeButton);
 }
 
 void ModePage::onCommand(int id, int code) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/button.h"
+#include "ids/controls.h"
 #include "wizard_page.h"
 
 #include <array>
@@ -20,15 +21,15 @@ class ModePage : public WizardPage {
         int mode;
     };
     static constexpr std::array<ModeButton, 6> kPictureButtons{{
-        {20710, 1112, 3},
-        {20712, 1110, 2},
-        {20711, 1114, 1},
-        {20713, 1111, 4},
-        {20714, 1113, 5},
-        {20715, 1115, 6},
+        {ids::mode_page::kDecoderModeButton, 1112, 3},
+        {ids::mode_page::kBatchModeButton, 1110, 2},
+        {ids::mode_page::kManualModeButton, 1114, 1},
+        {ids::mode_page::kBurnModeButton, 1111, 4},
+        {ids::mode_page::kExtractModeButton, 1113, 5},
+        {ids::mode_page::kRemoveModeButton, 1115, 6},
     }};
-    static constexpr int kDumpButton = 20716;
-    static constexpr int kFirstModeRadio = 20730; // 20730..20735 hold modes 1..6
+    static constexpr int kDumpButton = ids::mode_page::kDumpButton;
+    static constexpr int kFirstModeRadio = ids::mode_page::kModeRadio1; // modes 1..6, ids in a row
 
     BitmapButton* button(int id);
 

@@ -1,5 +1,6 @@
 #include "page_table.h"
 
+#include "ids/strings.h"
 #include "mode_page.h"
 #include "placeholder_page.h"
 
@@ -10,10 +11,14 @@ namespace gui {
 namespace {
 
 constexpr PageInfo kPages[] = {
-    {0, 1224, "mainSDLG", 25030, 25017},       {1, 1217, "batchmodeSDLG", 25032, 25017},
-    {2, 1221, "manualmodeSDLG", 25033, 25018}, {3, 1219, "decoderSDLG", 25031, 25018},
-    {4, 1218, "burnocrSDLG", 25034, 25018},    {5, 1220, "extractocrSDLG", 25035, 25018},
-    {6, 1223, "removeocrSDLG", 25036, 25018},  {7, 1222, "picturedumpSDLG", 25037, 25017},
+    {0, 1224, "mainSDLG", ids::text::kModePageTitle, ids::text::kNextButton},
+    {1, 1217, "batchmodeSDLG", ids::text::kBatchPageTitle, ids::text::kNextButton},
+    {2, 1221, "manualmodeSDLG", ids::text::kManualPageTitle, ids::text::kFinishButton},
+    {3, 1219, "decoderSDLG", ids::text::kDecoderPageTitle, ids::text::kFinishButton},
+    {4, 1218, "burnocrSDLG", ids::text::kBurnPageTitle, ids::text::kFinishButton},
+    {5, 1220, "extractocrSDLG", ids::text::kExtractPageTitle, ids::text::kFinishButton},
+    {6, 1223, "removeocrSDLG", ids::text::kRemovePageTitle, ids::text::kFinishButton},
+    {7, 1222, "picturedumpSDLG", ids::text::kPictureDumpPageTitle, ids::text::kNextButton},
 };
 
 std::map<int, PageFactory>& Factories() {

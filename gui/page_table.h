@@ -14,7 +14,7 @@ struct PageInfo {
     int dialogId;
     const char* section;
     int titleId;
-    int nextTextId; // 25017 "&Next>" or 25018 "&Finish"
+    int nextTextId; // ids::text::kNextButton or kFinishButton
 };
 
 // The entry of page `index`, or null.

@@ -8,7 +8,8 @@ namespace gui {
 
 namespace {
 
-// "id<TAB>text" lines; "#" starts a comment line. Escapes: \n \r \t \" \\.
+// "id<TAB>name<TAB>text" lines; "#" starts a comment line. The name is the id's
+// constant in the code (resources/make_ids.py). Escapes: \n \r \t \" \\.
 std::map<int, std::string> ParseTable(const std::string& data) {
     std::map<int, std::string> table;
     std::size_t start = 0;
@@ -20,6 +21,8 @@ std::map<int, std::string> ParseTable(const std::string& data) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t tab = line.find('\t');
         if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        const std::size_t textTab = line.find('\t', tab + 1);
+        if (textTab == std::string::npos) continue;
         int id = 0;
         try {
             id = std::stoi(line.substr(0, tab));
@@ -27,7 +30,7 @@ std::map<int, std::string> ParseTable(const std::string& data) {
             continue;
         }
         std::string text;
-        for (std::size_t i = tab + 1; i < line.size(); ++i) {
+        for (std::size_t i = textTab + 1; i < line.size(); ++i) {
             char c = line[i];
             if (c == '\\' && i + 1 < line.size()) {
                 const char e = line[++i];

@@ -1,6 +1,7 @@
 #include "wait_window.h"
 
 #include "dialog.h"
+#include "ids/controls.h"
 #include "language_pack.h"
 #include "message_pump.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 class WaitWindow : public platform::Dialog {
   public:
-    WaitWindow() : Dialog(1212) {}
+    WaitWindow() : Dialog(ids::wait_window::kTemplate) {}
     void onInit() override {
         widget()->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint); // no caption
         ApplyToDialog(*this, "wait_DLG");

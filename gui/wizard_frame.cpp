@@ -2,6 +2,8 @@
 
 #include "app_errors.h"
 #include "help_window.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "private_profile.h"
 #include "program_paths.h"
@@ -48,7 +50,7 @@ QFont MakeTitleFont() {
     return font;
 }
 
-WizardFrame::WizardFrame() : Dialog(1213) {
+WizardFrame::WizardFrame() : Dialog(ids::wizard_frame::kTemplate) {
     theFrame = this;
 }
 
@@ -115,8 +117,8 @@ void WizardFrame::ChooseLanguageItem(int item) {
 }
 
 void WizardFrame::RefreshFrameTexts() {
-    if (about_) about_->setText(QString::fromStdString(LangText(25014)));
-    platform::RetitleHelpWindow(LangText(kHelpTitleText));
+    if (about_) about_->setText(QString::fromStdString(LangText(ids::text::kAboutMenu)));
+    platform::RetitleHelpWindow(LangText(ids::text::kHelpWindowTitle));
 }
 
 void WizardFrame::ShowWizardPage(int index) {
@@ -149,7 +151,8 @@ void WizardFrame::RefreshPageTexts() {
 void WizardFrame::OpenHelp(int context) {
     const std::string& file = AppSettings().common.szHelpFile;
     if (file.empty()) return;
-    if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context, LangText(kHelpTitleText)))
+    if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context,
+                                 LangText(ids::text::kHelpWindowTitle)))
         bHelpOpen = true;
 }
 
@@ -192,8 +195,9 @@ void WizardFrame::onCommand(int id, int code) {
         }
         break;
     case kAboutCommand:
-        platform::MessageBox(this, LangText(25019) + "\n\nmailto: " + kContactAddress,
-                             AboutCaption(LangText2(25014)), platform::MbOk | platform::MbIconInformation);
+        platform::MessageBox(this, LangText(ids::text::kAppTitle) + "\n\nmailto: " + kContactAddress,
+                             AboutCaption(LangText2(ids::text::kAboutMenu)),
+                             platform::MbOk | platform::MbIconInformation);
         break;
     default:
         break;

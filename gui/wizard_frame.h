@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialog.h"
+#include "ids/controls.h"
 #include "wizard_page.h"
 
 #include <QAction>
@@ -18,21 +19,24 @@ namespace gui {
 class WizardFrame : public platform::Dialog {
   public:
     enum Control : int {
-        kContactLine = 21210,
-        kPositionBox = 21211,
-        kTitleLine = 21212,
-        kNext = 21213,
-        kPrev = 21214,
-        kExit = 2,
-        kHelp = 9,
-        kLanguageList = 28415,
-        kRussianHelp = 28426,
-        kEnglishHelp = 28427,
-        kRadioEnd = 28428,
+        kContactLine = ids::wizard_frame::kContactLine,
+        kPositionBox = ids::wizard_frame::kPositionBox,
+        kTitleLine = ids::wizard_frame::kTitleLine,
+        kNext = ids::wizard_frame::kNextButton,
+        kPrev = ids::wizard_frame::kPrevButton,
+        kExit = ids::wizard_frame::kExitButton,
+        kHelp = ids::wizard_frame::kHelpButton,
+        kLanguageList = ids::wizard_frame::kLanguageList,
+        kRussianHelp = ids::wizard_frame::kRussianHelp,
+        kEnglishHelp = ids::wizard_frame::kEnglishHelp,
+        kRadioEnd = ids::wizard_frame::kRadioEnd,
+        kPictureCaption = ids::wizard_frame::kProgramPicture,
+        kCreditProgram = ids::wizard_frame::kCreditProgram,
+        kCreditYears = ids::wizard_frame::kCreditYears,
+        kCreditThanks = ids::wizard_frame::kCreditThanks,
     };
     static constexpr int kAboutCommand = 0x7FFF;
     static constexpr const char* kContactAddress = "lintava@example.org";
-    static constexpr int kHelpTitleText = 25104;
 
     WizardFrame();
     ~WizardFrame() override;

@@ -1,5 +1,6 @@
 #include "wizard_page.h"
 
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "wizard_frame.h"
 
@@ -20,7 +21,7 @@ void WizardPage::startPage(int nextTextId, bool isModePage) {
 void WizardPage::RefreshTexts() {
     if (nextTextId_ == 0) return;
     setNextText(LangText(nextTextId_));
-    setPrevText(LangText(25016));
+    setPrevText(LangText(ids::text::kPrevButton));
 }
 
 void WizardPage::setFrameTitle(const std::string& text) {

@@ -26,7 +26,7 @@ class WizardPage : public platform::Dialog {
     WizardFrame& frame() const;
 
     // The usual opening: the title line, Next/Finish text `nextTextId`, Prev
-    // text 25016; the mode page (isModePage) disables Prev and enables Next,
+    // text ids::text::kPrevButton; the mode page (isModePage) disables Prev and enables Next,
     // every other page enables Prev and disables Next.
     void startPage(int nextTextId, bool isModePage = false);
     // After a change of language (the frame has applied the page's section

@@ -13,5 +13,5 @@ if [ -n "${LANGUAGE_PACK:-}" ]; then
   export LINTAVA_RENDER_LANGUAGE_PACK=$(realpath "$LANGUAGE_PACK")
 fi
 suffix=${SUFFIX:-}
-QT_SCALE_FACTOR=1 build/gui/lintava-render "$out" "$suffix"
-QT_SCALE_FACTOR=2 build/gui/lintava-render "$out" "$suffix@2x"
+QT_SCALE_FACTOR=1 build/scripts/render/lintava-render "$out" "$suffix"
+QT_SCALE_FACTOR=2 build/scripts/render/lintava-render "$out" "$suffix@2x"

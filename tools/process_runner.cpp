@@ -18,7 +18,6 @@ extern char** environ;
 namespace tools {
 
 std::atomic<int> _bThreadCancel{0};
-std::atomic<int> bProgressCancel{0};
 
 namespace {
 
@@ -188,7 +187,6 @@ int fnStartDjvUsed(const std::string& directory, const std::string& program, con
                    std::optional<std::string>& output) {
     _bThreadCancel.store(0);
     output.reset();
-    bProgressCancel.store(0);
     try {
         ReapAbandonedChildren();
         return RunTool(directory, program, arguments, output);

@@ -20,12 +20,9 @@ inline constexpr int kToolFault = -2;        // a fault inside the runner
 // At most this many bytes of a tool's output are kept.
 inline constexpr std::size_t kToolOutputLimit = 200000;
 
-// Run state shared by the GUI thread and the one worker thread of a burn.
-// Cancel request to the runner's wait loop; the runner clears it when it starts.
+// Cancel request to the runner's wait loop, shared by the GUI thread and the one
+// worker thread of a burn; the runner clears it when it starts.
 extern std::atomic<int> _bThreadCancel;
-// Set by the progress window's Cancel (later Exit) button; cleared when the
-// progress window is created and when the runner starts.
-extern std::atomic<int> bProgressCancel;
 
 // Runs `directory` + `program` with `arguments`, which are split by the Windows C
 // runtime's rules (see command_line.h); the program path itself is never parsed.

@@ -3,7 +3,8 @@
 // are named by their caption without the "&" marker (Qt's own rule). A field
 // (edit, list, drop-down, spin box, progress bar) is named by the label whose
 // buddy it is; a field that has no visible label gets a hidden one in its
-// template, with ctrlId 100000 + the field's id, so that a language pack
+// template, with ctrlId ids::kNameLabelOffset (100000) + the field's id
+// (resources/make_ids.py checks it), so that a language pack
 // translates its name like any other text. Internal to the layer.
 #pragma once
 

@@ -5,6 +5,8 @@
 #include "app_errors.h"
 #include "dialog_driver.h"
 #include "help_window.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
 #include "mode_page.h"
 #include "shell_fixture.h"
 #include "wizard_frame.h"
@@ -18,7 +20,7 @@ class FrameTest : public ShellTest {
     }
     void open() {
         gui::ReadLanguageSetting();
-        gui::AppTitle() = gui::LangText(25019);
+        gui::AppTitle() = gui::LangText(ids::text::kAppTitle);
         ASSERT_TRUE(frame.createModeless(nullptr));
         platform::testing::Settle();
     }

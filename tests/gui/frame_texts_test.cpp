@@ -45,16 +45,16 @@ TEST_F(FrameTextsTest, LanguageChangeOnAWorkPageRenewsEveryTextOfThePage) {
     installShippedPack("Russian.ini");
     writeSettings("[common]\nlanguage=English\n");
     open();
-    drive::Click(*frame.currentPage(), 20713); // burn OCR file
+    drive::Click(*frame.currentPage(), ids::mode_page::kBurnModeButton);
     drive::Settle();
     ASSERT_EQ(frame.nCurrentPage, 4);
     for (const char* pack : {"Русский", "English", "Русский"}) {
         choosePack(pack);
         WizardPage& page = *frame.currentPage();
-        EXPECT_EQ(frame.text(WizardFrame::kTitleLine), LangText(25034)) << pack;
-        EXPECT_EQ(frame.text(WizardFrame::kPrev), LangText(25016)) << pack;
-        EXPECT_EQ(frame.text(WizardFrame::kNext), LangText(25018)) << pack;
-        EXPECT_EQ(aboutEntry(), LangText(25014)) << pack;
+        EXPECT_EQ(frame.text(WizardFrame::kTitleLine), LangText(ids::text::kBurnPageTitle)) << pack;
+        EXPECT_EQ(frame.text(WizardFrame::kPrev), LangText(ids::text::kPrevButton)) << pack;
+        EXPECT_EQ(frame.text(WizardFrame::kNext), LangText(ids::text::kFinishButton)) << pack;
+        EXPECT_EQ(aboutEntry(), LangText(ids::text::kAboutMenu)) << pack;
         const std::vector<int> shown = ShownTexts(page);
         ASSERT_FALSE(shown.empty());
         for (int id : shown) {
@@ -75,7 +75,7 @@ TEST_F(FrameTextsTest, RussianPackCoversTheAboutBoxTheHelpCaptionAndTheLeftColum
     frame.sendCommand(WizardFrame::kAboutCommand);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].caption, "О программе");
-    EXPECT_TRUE(prompts.messages()[0].text.starts_with(Lang().FindText(25019, "common_text")))
+    EXPECT_TRUE(prompts.messages()[0].text.starts_with(Lang().FindText(ids::text::kAppTitle, "common_text")))
         << prompts.messages()[0].text;
     EXPECT_TRUE(prompts.messages()[0].text.starts_with("Lintava 1.14 — перенос"));
 
@@ -84,8 +84,8 @@ TEST_F(FrameTextsTest, RussianPackCoversTheAboutBoxTheHelpCaptionAndTheLeftColum
     EXPECT_EQ(platform::HelpWindowWidget()->windowTitle().toStdString(), "Справка Lintava");
 
     // The picture's caption and the credit lines.
-    EXPECT_EQ(frame.text(21215), "текстовые слои");
-    EXPECT_EQ(frame.text(21218), "Спасибо всем, кто тестировал!");
+    EXPECT_EQ(frame.text(WizardFrame::kPictureCaption), "текстовые слои");
+    EXPECT_EQ(frame.text(WizardFrame::kCreditThanks), "Спасибо всем, кто тестировал!");
     // Every text shown in the frame's own controls comes from the pack: the
     // title line and Prev from its string texts, the others from its section.
     EXPECT_EQ(frame.text(WizardFrame::kTitleLine), "Выбор режима");

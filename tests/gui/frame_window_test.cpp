@@ -32,7 +32,7 @@ TEST_F(FrameTest, FrameSizeIsFixedOnEveryPageAndLanguage) {
             continue;
         EXPECT_GE(c->width(), c->minimumSizeHint().width()) << c->objectName().toStdString();
     }
-    drive::Click(*frame.currentPage(), 20714);
+    drive::Click(*frame.currentPage(), ids::mode_page::kExtractModeButton);
     drive::Settle();
     expectFixed("work page");
     const int russian = frame.listFindPrefix(WizardFrame::kLanguageList, -1, "Русский");
@@ -54,14 +54,14 @@ TEST_F(FrameTest, FocusedPictureButtonShowsAFocusFrame) {
     open();
     frame.widget()->activateWindow();
     ModePage* page = modePage();
-    QWidget* batch = page->control(20712);
+    QWidget* batch = page->control(ids::mode_page::kBatchModeButton);
     ASSERT_TRUE(batch->hasFocus());
     const QColor ink = batch->palette().color(QPalette::ButtonText);
     const int inset = 3, bottom = batch->height() - 1 - inset;
     const QImage focused = batch->grab().toImage();
     EXPECT_TRUE(ColumnHas(focused, inset, inset, bottom, ink));
 
-    drive::Key(*page, 20712, Qt::Key_Tab); // the focus moves on
+    drive::Key(*page, ids::mode_page::kBatchModeButton, Qt::Key_Tab); // the focus moves on
     ASSERT_FALSE(batch->hasFocus());
     QWidget* next = QApplication::focusWidget();
     ASSERT_NE(next, nullptr);
@@ -73,6 +73,6 @@ TEST_F(FrameTest, FocusedPictureButtonShowsAFocusFrame) {
     EXPECT_EQ(focused.pixelColor(0, batch->height() / 2), background);
     EXPECT_EQ(unfocused.pixelColor(0, batch->height() / 2), background);
     // The next picture button took the focus and shows it.
-    EXPECT_EQ(next, page->control(20711));
+    EXPECT_EQ(next, page->control(ids::mode_page::kManualModeButton));
     EXPECT_TRUE(ColumnHas(next->grab().toImage(), inset, inset, next->height() - 1 - inset, ink));
 }

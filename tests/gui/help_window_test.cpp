@@ -65,7 +65,7 @@ class HelpTest : public FrameTest {
         EXPECT_TRUE(ShowsText(browser(), topic));
 
         // The frame goes on working while the help is open.
-        ClickOn(modePage()->control(20715));
+        ClickOn(modePage()->control(ids::mode_page::kRemoveModeButton));
         drive::Settle();
         EXPECT_EQ(frame.nCurrentPage, 6);
         EXPECT_NE(platform::HelpWindowWidget(), nullptr);
@@ -87,7 +87,7 @@ class HelpTest : public FrameTest {
 TEST_F(HelpTest, HelpTakesInputClosesAndReopensWhileTheModalFrameRuns) {
     writeSettings("[common]\nenghelp=1\n");
     ReadLanguageSetting();
-    AppTitle() = LangText(25019);
+    AppTitle() = LangText(ids::text::kAppTitle);
     bool ran = false;
     QTimer::singleShot(0, [this, &ran] {
         ran = true;

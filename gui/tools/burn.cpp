@@ -4,6 +4,7 @@
 
 #include "djvused_commands.h"
 #include "djvused_progress_window.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "message_format.h"
 #include "message_pump.h"
@@ -28,12 +29,12 @@ std::string FailureText(int result, const std::string& directory, const std::str
     case kToolSucceeded:
         return {};
     case kToolCancelled:
-        return gui::LangText(25060);
+        return gui::LangText(ids::text::kCancelledByUser);
     case kToolNotStarted:
-        return FormatMessage(gui::LangText(25058), {kDjvusedProgram, directory});
+        return FormatMessage(gui::LangText(ids::text::kCannotStartTool), {kDjvusedProgram, directory});
     // A fault inside the runner is a failed burn as much as a djvused error is.
     default:
-        return FormatMessage(gui::LangText(25059), {bookPath});
+        return FormatMessage(gui::LangText(ids::text::kBurnFailed), {bookPath});
     }
 }
 
@@ -45,7 +46,8 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
     RemoveAbandonedBurnCopies();
     BurnCopy copy(bookPath);
     if (!copy.Prepare()) {
-        platform::MessageBox(owner, FailureText(kToolFault, directory, bookPath), gui::LangText2(25079),
+        platform::MessageBox(owner, FailureText(kToolFault, directory, bookPath),
+                             gui::LangText2(ids::text::kErrorCaption),
                              platform::MbOk | platform::MbIconError);
         return 0;
     }
@@ -55,6 +57,7 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
     if (window.createModeless(owner)) window.setText(DjvusedProgressWindow::kFileLine, bookPath);
 
     _bThreadCancel.store(0);
+    bProgressCancel.store(0);
     if (StartToolWorker(directory, kDjvusedProgram, arguments, &output)) {
         while (bWorkerRunning.load(std::memory_order_acquire)) {
             gui::PumpMessages();
@@ -76,7 +79,8 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
     const std::string failure = FailureText(result, directory, bookPath);
     if (!failure.empty()) {
         if (window.exists()) window.sendMessage(WM_DJVUSED_FINISHED);
-        platform::MessageBox(owner, failure, gui::LangText2(25079), platform::MbOk | platform::MbIconError);
+        platform::MessageBox(owner, failure, gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
         // The user may look at the errors; the window's Exit ends the wait.
         while (window.exists() && !bProgressCancel.load()) {
             gui::PumpMessages();

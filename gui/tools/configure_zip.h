@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialog.h"
+#include "ids/controls.h"
 
 #include <string>
 
@@ -9,9 +10,10 @@ namespace tools {
 
 class ConfigureZipDialog : public platform::Dialog {
   public:
-    static constexpr int kPath = 21310, kBrowse = 21311, kExtension = 21312;
+    static constexpr int kPath = ids::configure_zip::kPath, kBrowse = ids::configure_zip::kBrowse,
+                         kExtension = ids::configure_zip::kExtension;
 
-    ConfigureZipDialog() : Dialog(1211) {}
+    ConfigureZipDialog() : Dialog(ids::configure_zip::kTemplate) {}
     void onInit() override;
     void onCommand(int id, int code) override;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialog.h"
+#include "ids/controls.h"
 
 #include <string>
 
@@ -9,9 +10,9 @@ namespace tools {
 
 class ErrorWindow : public platform::Dialog {
   public:
-    static constexpr int kText = 20910, kSaveAsText = 20911;
+    static constexpr int kText = ids::error_window::kText, kSaveAsText = ids::error_window::kSaveAsText;
 
-    explicit ErrorWindow(std::string text) : Dialog(1216), text_(std::move(text)) {}
+    explicit ErrorWindow(std::string text) : Dialog(ids::error_window::kTemplate), text_(std::move(text)) {}
     void onInit() override;
     void onCommand(int id, int code) override;
 

@@ -1,6 +1,7 @@
 #include "configure_zip.h"
 
 #include "archiver.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "message_format.h"
 #include "process_runner.h"
@@ -26,7 +27,7 @@ void ConfigureZipDialog::onCommand(int id, int code) {
     if (id == kBrowse) {
         platform::FileRequest request;
         request.mode = platform::FileMode::Open;
-        request.title = gui::LangText(25054);
+        request.title = gui::LangText(ids::text::kChooseZipFolder);
         request.initialFolder = gui::AppSettings().common.szWzipPath;
         request.filters = {{"EXE Files", "*.exe"}, {"All Files (*.*)", "*.*"}};
         std::vector<std::string> chosen = platform::ChooseFiles(this, request);
@@ -59,8 +60,8 @@ bool ArchiverConfigured() {
 void CompressHtml(platform::Dialog* owner, const std::string& htmlPath) {
     struct stat info {};
     if (stat(htmlPath.c_str(), &info) != 0) {
-        platform::MessageBox(owner, FormatMessage(gui::LangText(25061), {htmlPath}), "WinZip",
-                             platform::MbOk | platform::MbIconWarning);
+        platform::MessageBox(owner, FormatMessage(gui::LangText(ids::text::kHtmlFileNotFound), {htmlPath}),
+                             "WinZip", platform::MbOk | platform::MbIconWarning);
         return;
     }
     const gui::CommonSettings& settings = gui::AppSettings().common;

@@ -1,10 +1,14 @@
 #include "djvused_progress_window.h"
 
 #include "error_window.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "process_runner.h"
 
 namespace tools {
+
+std::atomic<int> bProgressCancel{0};
+
 namespace {
 
 DjvusedProgressWindow* progressWindow = nullptr;
@@ -44,7 +48,7 @@ long DjvusedProgressWindow::onMessage(int message, long, long) {
     if (message != WM_DJVUSED_FINISHED) return 0;
     animationStop(kAnimation);
     if (toolOutput) enable(kViewErrors, true);
-    setText(kCancel, gui::LangText(25056));
+    setText(kCancel, gui::LangText(ids::text::kExitButton));
     return 0;
 }
 

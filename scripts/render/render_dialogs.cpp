@@ -6,6 +6,7 @@
 // LINTAVA_RENDER_LANGUAGE_PACK (a file path).
 #include "app_errors.h"
 #include "dialog.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "program_paths.h"
 #include "settings.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     bool ok = true;
 
     // The frame as the program shows it first.
-    gui::AppTitle() = gui::LangText(25019);
+    gui::AppTitle() = gui::LangText(ids::text::kAppTitle);
     gui::WizardFrame frame;
     if (!frame.createModeless(nullptr)) return 1;
     gui::ApplyToDialog(frame, "main_DLG");
