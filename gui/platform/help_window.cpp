@@ -23,7 +23,7 @@ const QSize kHelpSize(640, 520);
 class HelpWindow : public QWidget {
   public:
     // A window of the owner (not a separate top-level): a modal owner does not
-    // block it, and the window manager keeps it above the owner.
+    // block its input, and it goes away with the owner.
     explicit HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
         setAttribute(Qt::WA_DeleteOnClose);
         auto* layout = new QVBoxLayout(this);

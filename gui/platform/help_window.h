@@ -1,7 +1,8 @@
 // The help window: shows an HTML help file and jumps to a numbered topic.
 // Topic 0 is the contents; topics 1 and up are the anchors <a name="N">.
 // It is a window of its owner that stays usable while the owner runs modal,
-// and it opens wholly on the screen, beside the owner where there is room.
+// opens wholly on the screen, beside the owner where there is room, and
+// closes with its close button or Escape.
 #pragma once
 
 #include <QMargins>
