@@ -48,6 +48,8 @@ TEST_F(FrameTextsTest, LanguageChangeOnAWorkPageRenewsEveryTextOfThePage) {
     drive::Click(*frame.currentPage(), ids::mode_page::kBurnModeButton);
     drive::Settle();
     ASSERT_EQ(frame.nCurrentPage, 4);
+    drive::Click(frame, WizardFrame::kHelp); // its caption follows too
+    ASSERT_NE(platform::HelpWindowWidget(), nullptr);
     for (const char* pack : {"Русский", "English", "Русский"}) {
         choosePack(pack);
         WizardPage& page = *frame.currentPage();
@@ -55,6 +57,9 @@ TEST_F(FrameTextsTest, LanguageChangeOnAWorkPageRenewsEveryTextOfThePage) {
         EXPECT_EQ(frame.text(WizardFrame::kPrev), LangText(ids::text::kPrevButton)) << pack;
         EXPECT_EQ(frame.text(WizardFrame::kNext), LangText(ids::text::kFinishButton)) << pack;
         EXPECT_EQ(aboutEntry(), LangText(ids::text::kAboutMenu)) << pack;
+        EXPECT_EQ(platform::HelpWindowWidget()->windowTitle().toStdString(),
+                  LangText(ids::text::kHelpWindowTitle))
+            << pack;
         const std::vector<int> shown = ShownTexts(page);
         ASSERT_FALSE(shown.empty());
         for (int id : shown) {
