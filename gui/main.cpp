@@ -7,6 +7,7 @@
 #include "language_pack.h"
 #include "settings.h"
 #include "wizard_frame.h"
+#include "workflow_pages.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,10 +18,6 @@ void TraceFromEngine(const char* text) {
     gui::DebugTrace("%s", text);
 }
 
-// Workflow pages register themselves here as they join the program
-// (gui::RegisterWizardPage); the others show a placeholder page.
-void RegisterWorkflowPages() {}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -30,7 +27,8 @@ int main(int argc, char** argv) {
     gui::InstallOutOfMemoryHandler();
     engine::Ui().guiBuild = true;
     engine::Ui().debugTrace = TraceFromEngine;
-    RegisterWorkflowPages();
+    // The workflow pages that exist so far; the others show a placeholder page.
+    modes::RegisterWorkflowPages();
 
     gui::ReadLanguageSetting();
     gui::AppTitle() = gui::LangText(ids::text::kAppTitle); // no pack is loaded yet: always the built-in title

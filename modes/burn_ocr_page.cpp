@@ -1,0 +1,84 @@
+#include "burn_ocr_page.h"
+
+#include "burn.h"
+#include "choosers.h"
+#include "path_names.h"
+#include "settings.h"
+
+namespace modes {
+
+BurnOcrPage::BurnOcrPage() : WizardPage(1218, "burnocrSDLG", 25034) {}
+
+void BurnOcrPage::onInit() {
+    startPage(25018);
+    limitText(kOcrFile, 254);
+    limitText(kDjvuFile, 254);
+    gui::ReadBurnSettings();
+    acceptFrameDrops(true);
+    updateProcess();
+}
+
+void BurnOcrPage::onDestroy() {
+    gui::WriteBurnSettings();
+    acceptFrameDrops(false);
+}
+
+void BurnOcrPage::onCommand(int id, int code) {
+    gui::BurnSettings& settings = gui::AppSettings().burn;
+    if (code == platform::EditChanged) {
+        updateProcess();
+        return;
+    }
+    if (code != platform::Clicked) return;
+    switch (id) {
+    case kOcrBrowse:
+        // No text of its own asks for the OCR file: the project chooser's title serves.
+        browse(kOcrFile, 25053, settings.szOcrPath,
+               {{"OCR files (*,txt)", "*.txt"}, {"All Files (*.*)", "*.*"}});
+        break;
+    case kDjvuBrowse:
+        browse(kDjvuFile, 25052, settings.szDjvuPath,
+               {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}});
+        break;
+    case kProcess:
+        process();
+        break;
+    default:
+        break;
+    }
+}
+
+void BurnOcrPage::onDrop(const std::vector<std::string>& paths) {
+    if (paths.size() != 1) return;
+    gui::BurnSettings& settings = gui::AppSettings().burn;
+    const std::string& path = paths.front();
+    if (IsDjvuName(path)) {
+        setText(kDjvuFile, path);
+        settings.szDjvuPath = FolderWithSlash(path);
+    } else {
+        setText(kOcrFile, path);
+        settings.szOcrPath = FolderWithSlash(path);
+    }
+}
+
+void BurnOcrPage::updateProcess() {
+    enable(kProcess, !text(kOcrFile).empty() && !text(kDjvuFile).empty());
+}
+
+void BurnOcrPage::browse(int field, int titleId, std::string& folder,
+                         const std::vector<platform::FileFilter>& filters) {
+    const std::string current = text(field);
+    std::string chosen;
+    if (!gui::ChooseOpenFile(this, titleId, current.empty() ? folder : current, chosen, filters)) return;
+    setText(field, chosen);
+    folder = FolderWithSlash(chosen);
+}
+
+void BurnOcrPage::process() {
+    const std::string ocr = text(kOcrFile), book = text(kDjvuFile);
+    acceptFrameDrops(false);
+    tools::fnBurnDjvuFile(this, book, ocr);
+    acceptFrameDrops(true);
+}
+
+} // namespace modes

@@ -1,0 +1,275 @@
+#include "manual_mode_page.h"
+
+#include "burn.h"
+#include "choosers.h"
+#include "configure_zip.h"
+#include "conversion_dialog.h"
+#include "enter_folder.h"
+#include "job_options.h"
+#include "language_pack.h"
+#include "path_names.h"
+#include "prompter.h"
+#include "settings.h"
+
+namespace modes {
+namespace {
+
+constexpr int kMaxPageNumber = 9999;
+
+bool InPageRange(int value) {
+    return value >= 1 && value <= kMaxPageNumber;
+}
+
+} // namespace
+
+ManualFields& ManualPageFields() {
+    static ManualFields fields;
+    return fields;
+}
+
+ManualModePage::ManualModePage() : WizardPage(1221, "manualmodeSDLG", 25033) {}
+
+void ManualModePage::onInit() {
+    startPage(25018);
+    ManualFields& fields = ManualPageFields();
+    if (!fields.settingsRead) {
+        gui::ReadManualSettings();
+        gui::ReadArchiverSettings();
+        fields = ManualFields{};
+        fields.settingsRead = true;
+    }
+    gui::AppSettings().manual.bDirectUtf8 = 1;
+    for (int id : {kProject, kOutput, kDjvuFile}) limitText(id, 254);
+    for (int id : {kFromPage, kToPage, kPageCount, kDjvuStartPage}) limitText(id, 4);
+    enable(kZipHtml, tools::ArchiverConfigured());
+    fillControls();
+    acceptDrops(true);
+}
+
+void ManualModePage::onDestroy() {
+    readControls();
+    gui::WriteManualSettings();
+    acceptDrops(false);
+}
+
+void ManualModePage::acceptDrops(bool on) {
+    dropsAccepted_ = on;
+    acceptFrameDrops(on);
+}
+
+void ManualModePage::fillControls() {
+    const gui::ManualSettings& settings = gui::AppSettings().manual;
+    const ManualFields& fields = ManualPageFields();
+    setText(kProject, settings.szWorkPath);
+    setText(kOutput, settings.szOutputPath);
+    setText(kDjvuFile, fields.djvuPath);
+    check(kBurn, settings.bBurnDjvu != 0);
+    check(kAllPages, fields.allPages != 0);
+    if (fields.intervalKind == 1) checkRadio(kToRadio, kPagesRadio, kToRadio);
+    if (fields.intervalKind == 2) checkRadio(kToRadio, kPagesRadio, kPagesRadio);
+    setInt(kFromPage, fields.fromPage);
+    setInt(kToPage, fields.toPage);
+    setInt(kPageCount, fields.pageCount);
+    setInt(kDjvuStartPage, fields.djvuStartPage);
+    check(kHyphenation, settings.bHyph != 0);
+    check(kIgnore, settings.bIgnore != 0);
+    check(kTestFirst, settings.bTest != 0);
+    check(kHtml, settings.bGenHtml != 0);
+    check(kZipHtml, settings.bZipHtml != 0);
+    applyIntervalRules();
+    updateButtons();
+}
+
+void ManualModePage::readControls() {
+    gui::ManualSettings& settings = gui::AppSettings().manual;
+    ManualFields& fields = ManualPageFields();
+    settings.szWorkPath = text(kProject);
+    settings.szOutputPath = text(kOutput);
+    fields.djvuPath = text(kDjvuFile);
+    settings.bBurnDjvu = isChecked(kBurn);
+    fields.allPages = isChecked(kAllPages);
+    if (isChecked(kToRadio)) fields.intervalKind = 1;
+    if (isChecked(kPagesRadio)) fields.intervalKind = 2;
+    fields.fromPage = intValue(kFromPage);
+    fields.toPage = intValue(kToPage);
+    fields.pageCount = intValue(kPageCount);
+    fields.djvuStartPage = intValue(kDjvuStartPage);
+    settings.bHyph = isChecked(kHyphenation);
+    settings.bIgnore = isChecked(kIgnore);
+    settings.bTest = isChecked(kTestFirst);
+    settings.bGenHtml = isChecked(kHtml);
+    settings.bZipHtml = isChecked(kZipHtml);
+    // The page has no box for it: what goes back is "off".
+    settings.bDirectUtf8 = 0;
+}
+
+void ManualModePage::applyIntervalRules() {
+    const bool interval = !isChecked(kAllPages);
+    const bool to = isChecked(kToRadio);
+    enable(kFromPage, interval);
+    enable(kToRadio, interval);
+    enable(kPagesRadio, interval);
+    enable(kToPage, interval && to);
+    enable(kPageCount, interval && !to);
+    enable(kDjvuStartPage, true);
+}
+
+void ManualModePage::updateButtons() {
+    const bool burn = isChecked(kBurn);
+    enable(kDjvuFile, burn);
+    enable(kDjvuBrowse, burn);
+    enable(kProcess,
+           !text(kProject).empty() && !text(kOutput).empty() && (!burn || !text(kDjvuFile).empty()));
+    enable(kTestProject, !text(kProject).empty());
+}
+
+void ManualModePage::onCommand(int id, int code) {
+    if (code == platform::EditChanged) {
+        if (id == kProject || id == kOutput || id == kDjvuFile) updateButtons();
+        return;
+    }
+    if (code != platform::Clicked) return;
+    std::string chosen;
+    switch (id) {
+    case kAllPages:
+        applyIntervalRules();
+        break;
+    case kToRadio:
+    case kPagesRadio:
+        checkRadio(kToRadio, kPagesRadio, id);
+        applyIntervalRules();
+        break;
+    case kBurn:
+        updateButtons();
+        break;
+    case kIgnore:
+        if (isChecked(kIgnore)) check(kTestFirst, false);
+        break;
+    case kTestFirst:
+        if (isChecked(kTestFirst)) check(kIgnore, false);
+        break;
+    case kProjectBrowse:
+        if (gui::BrowseForFolder(this, text(kProject), chosen)) setText(kProject, chosen);
+        break;
+    case kOutputBrowse:
+        chosen = text(kOutput);
+        if (gui::ChooseSaveFile(this, 25051, FolderWithSlash(chosen), chosen,
+                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}, "txt"))
+            setText(kOutput, chosen);
+        break;
+    case kDjvuBrowse:
+        if (gui::ChooseOpenFile(this, 25052, FolderWithSlash(text(kDjvuFile)), chosen,
+                                {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}}))
+            setText(kDjvuFile, chosen);
+        break;
+    case kTestProject:
+        testProject();
+        break;
+    case kProcess:
+        process();
+        break;
+    default:
+        break;
+    }
+}
+
+void ManualModePage::onDrop(const std::vector<std::string>& paths) {
+    if (paths.size() != 1) return;
+    const std::string& path = paths.front();
+    if (IsFolder(path))
+        setText(kProject, path);
+    else if (IsDjvuName(path) && isChecked(kBurn))
+        setText(kDjvuFile, path);
+}
+
+int ManualModePage::fail(int textId, int captionId, int focusId) {
+    platform::MessageBox(this, gui::LangText(textId), gui::LangText2(captionId),
+                         platform::MbOk |
+                             (captionId == 25079 ? platform::MbIconError : platform::MbIconWarning));
+    focus(focusId);
+    return 0;
+}
+
+bool ManualModePage::validate() {
+    const gui::ManualSettings& settings = gui::AppSettings().manual;
+    const ManualFields& fields = ManualPageFields();
+    if (!fields.allPages) {
+        int failing = 0;
+        if (!InPageRange(fields.fromPage)) failing = kFromPage;
+        if (fields.intervalKind == 1 ? !InPageRange(fields.toPage) : !InPageRange(fields.pageCount))
+            failing = fields.intervalKind == 1 ? kToPage : kPageCount;
+        if (!InPageRange(fields.djvuStartPage)) failing = kDjvuStartPage;
+        if (failing != 0) return fail(25097, 25079, failing);
+    }
+    int empty = 0;
+    if (settings.szWorkPath.empty()) empty = kProject;
+    if (settings.szOutputPath.empty()) empty = kOutput;
+    if (settings.bBurnDjvu && fields.djvuPath.empty()) empty = kDjvuFile;
+    if (empty != 0) return fail(25098, 25079, empty);
+    if (!gui::EnterFolder(settings.szWorkPath)) return fail(25070, 25079, kProject);
+    if (settings.bBurnDjvu && !PathExists(fields.djvuPath)) return fail(25099, 25079, kDjvuFile);
+    return true;
+}
+
+void ManualModePage::process() {
+    readControls();
+    gui::ManualSettings& settings = gui::AppSettings().manual;
+    settings.bDirectUtf8 = 1;
+    ManualFields& fields = ManualPageFields();
+    if (!validate()) return;
+    if (PathExists(settings.szOutputPath) &&
+        platform::MessageBox(this, gui::LangText(25094), "Lintava",
+                             platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
+        return;
+
+    const int first = fields.allPages ? 0 : fields.fromPage;
+    int last = 0;
+    if (!fields.allPages)
+        last = fields.intervalKind == 1 ? fields.toPage : fields.fromPage + fields.pageCount - 1;
+    if (last < first) {
+        fail(25095, 25078, fields.intervalKind == 1 ? kToPage : kPageCount);
+        return;
+    }
+
+    acceptDrops(false);
+    int result = 0, returned = 1;
+    if (engine::SetJobOptions(fields.djvuStartPage, settings.bTest, settings.bIgnore, settings.bHyph,
+                              settings.szWorkPath, settings.szOutputPath, 0, 0, 1)) {
+        returned = RunConversionDialog(this, fields.djvuPath, first, last, 1, 0, &result, 0, nullptr,
+                                       settings.bGenHtml);
+    }
+    acceptDrops(true);
+    if (result != 0) {
+        platform::MessageBox(this, gui::LangText(25096), gui::LangText2(25078),
+                             platform::MbOk | platform::MbIconWarning);
+        return;
+    }
+    if (returned != 0) return;
+
+    acceptDrops(false);
+    const bool done =
+        !settings.bBurnDjvu || tools::fnBurnDjvuFile(this, fields.djvuPath, settings.szOutputPath);
+    acceptDrops(true);
+    if (done) {
+        fields.fromPage = last + 1;
+        fields.toPage = last + 1;
+        fillControls();
+    }
+}
+
+void ManualModePage::testProject() {
+    readControls();
+    const gui::ManualSettings& settings = gui::AppSettings().manual;
+    if (settings.szWorkPath.empty()) {
+        fail(25069, 25079, kProject);
+        return;
+    }
+    if (!engine::SetJobOptions(ManualPageFields().djvuStartPage, settings.bTest, settings.bIgnore,
+                               settings.bHyph, settings.szWorkPath, settings.szOutputPath, 0, 0,
+                               settings.bDirectUtf8))
+        return;
+    int result = 0;
+    RunConversionDialog(this, gui::LangText(25071), 0, 0, 1, 1, &result, 0, nullptr, 0);
+}
+
+} // namespace modes

@@ -1,0 +1,138 @@
+#include "picture_dump_page.h"
+
+#include "choosers.h"
+#include "conversion_dialog.h"
+#include "enter_folder.h"
+#include "input_file_list.h"
+#include "job_options.h"
+#include "language_pack.h"
+#include "path_names.h"
+#include "prompter.h"
+#include "settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace modes {
+
+// This page's messages are fixed English texts; only the caption is looked up.
+PictureDumpPage::PictureDumpPage() : WizardPage(1222, "picturedumpSDLG", 25037) {}
+
+std::string PictureDumpScratchScript() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder + "/" + "~~~~~~~~.~~~" + ".txt";
+}
+
+void PictureDumpPage::onInit() {
+    startPage(25017);
+    gui::ReadDumpSettings();
+    limitText(kProject, 254);
+    limitText(kOutput, 254);
+    const gui::DumpSettings& settings = gui::AppSettings().dump;
+    setText(kProject, settings.szProjPath);
+    setText(kOutput, settings.szOutputFile);
+    updateButtons();
+}
+
+void PictureDumpPage::onDestroy() {
+    readFields();
+    gui::WriteDumpSettings();
+}
+
+void PictureDumpPage::readFields() {
+    gui::DumpSettings& settings = gui::AppSettings().dump;
+    settings.szProjPath = text(kProject);
+    settings.szOutputFile = text(kOutput);
+}
+
+void PictureDumpPage::updateButtons() {
+    enable(kProcess, !text(kProject).empty() && !text(kOutput).empty());
+    enable(kTestProject, !text(kProject).empty());
+}
+
+void PictureDumpPage::onCommand(int id, int code) {
+    if (code == platform::EditChanged) {
+        if (id == kProject || id == kOutput) updateButtons();
+        return;
+    }
+    if (code != platform::Clicked) return;
+    std::string chosen;
+    switch (id) {
+    case kProjectBrowse:
+        if (gui::BrowseForFolder(this, text(kProject), chosen)) setText(kProject, chosen);
+        break;
+    case kOutputBrowse:
+        chosen = text(kOutput);
+        if (gui::ChooseSaveFile(this, 25055, FolderWithSlash(chosen), chosen,
+                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}, "txt"))
+            setText(kOutput, chosen);
+        break;
+    case kTestProject:
+        testProject();
+        break;
+    case kProcess:
+        process();
+        break;
+    default:
+        break;
+    }
+}
+
+int PictureDumpPage::error(const char* text, int focusId) {
+    platform::MessageBox(this, text, gui::LangText2(25079), platform::MbOk | platform::MbIconError);
+    focus(focusId);
+    return 0;
+}
+
+int PictureDumpPage::projectPages() const {
+    const engine::InputFileList files(gui::AppSettings().dump.szProjPath + "/*.frf", 0, 0);
+    return files.Ok() ? files.Count() : -1;
+}
+
+void PictureDumpPage::testProject() {
+    readFields();
+    const gui::DumpSettings& settings = gui::AppSettings().dump;
+    if (settings.szProjPath.empty()) {
+        error("Path/File name not selected", kProject);
+        return;
+    }
+    const int pages = projectPages();
+    if (pages < 0) return;
+    if (pages == 0) {
+        error("No FineReader work files in specified directory", kProject);
+        return;
+    }
+    if (!engine::SetJobOptions(1, 1, 0, 0, settings.szProjPath, settings.szOutputFile, 0, 0, 1)) return;
+    int result = 0;
+    RunConversionDialog(this, "<<FineReader project>>", 1, 0, 1, 1, &result, 0, nullptr, 0);
+}
+
+void PictureDumpPage::process() {
+    readFields();
+    const gui::DumpSettings& settings = gui::AppSettings().dump;
+    if (PathExists(settings.szOutputFile) &&
+        platform::MessageBox(this, "Output file already exist. Overwrite?", "Lintava",
+                             platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
+        return;
+    if (!gui::EnterFolder(settings.szProjPath)) {
+        error("FineReader project not exist", kProject);
+        return;
+    }
+    const int pages = projectPages();
+    if (pages < 0) return;
+    const std::string script = PictureDumpScratchScript();
+    engine::JobOptions& job = engine::Job();
+    engine::CloseUnlessStandard(job.fpPictures);
+    job.fpPictures = std::fopen(settings.szOutputFile.c_str(), "w");
+    if (job.fpPictures == nullptr) return;
+    if (engine::SetJobOptions(1, 0, 0, 1, settings.szProjPath, script, 1, 1, 1)) {
+        int result = 0;
+        RunConversionDialog(this, "!", 1, pages, 0, 0, &result, 0, nullptr, 0);
+        std::remove(script.c_str());
+    }
+    engine::CloseUnlessStandard(job.fpPictures);
+}
+
+} // namespace modes

@@ -1,0 +1,39 @@
+// The page that writes the picture frames of a whole FineReader project into
+// one text file for ScanKromsator.
+#pragma once
+
+#include "wizard_page.h"
+
+namespace modes {
+
+class PictureDumpPage : public gui::WizardPage {
+  public:
+    enum Control : int {
+        kProject = 20024,
+        kProjectBrowse = 20025,
+        kTestProject = 20026,
+        kOutput = 20510,
+        kOutputBrowse = 20511,
+        kProcess = 20030,
+    };
+
+    PictureDumpPage();
+
+    void onInit() override;
+    void onCommand(int id, int code) override;
+    void onDestroy() override;
+
+  private:
+    void readFields();
+    void updateButtons();
+    void testProject();
+    void process();
+    // The number of work files of the project; -1 when it cannot be listed.
+    int projectPages() const;
+    int error(const char* text, int focusId);
+};
+
+// The temporary script of a dump run: "<temporary folder>/~~~~~~~~.~~~.txt".
+std::string PictureDumpScratchScript();
+
+} // namespace modes

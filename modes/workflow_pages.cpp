@@ -1,0 +1,34 @@
+#include "workflow_pages.h"
+
+#include "burn_ocr_page.h"
+#include "engine_ui.h"
+#include "language_pack.h"
+#include "manual_mode_page.h"
+#include "page_table.h"
+#include "picture_dump_page.h"
+#include "text_layer_pages.h"
+#include "prompter.h"
+
+namespace modes {
+namespace {
+
+void EngineErrorBox(const char* text) {
+    platform::MessageBox(nullptr, text, gui::LangText2(25079), platform::MbOk | platform::MbIconError);
+}
+
+} // namespace
+
+void InstallEngineHooks() {
+    engine::Ui().guiBuild = true;
+    engine::Ui().errorBox = EngineErrorBox;
+}
+
+void RegisterWorkflowPages() {
+    InstallEngineHooks();
+    gui::RegisterWizardPage(2, [] { return std::make_unique<ManualModePage>(); });
+    gui::RegisterWizardPage(4, [] { return std::make_unique<BurnOcrPage>(); });
+    gui::RegisterWizardPage(7, [] { return std::make_unique<PictureDumpPage>(); });
+    RegisterTextLayerPages();
+}
+
+} // namespace modes

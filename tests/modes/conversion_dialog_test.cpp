@@ -1,0 +1,198 @@
+// The "Processing..." dialog over real projects: its two passes, the error
+// list, Stop, and the outcome (result and return value) of every way it ends.
+#include "conversion_dialog.h"
+#include "conversion_fixture.h"
+#include "modal_steps.h"
+#include "screenshot.h"
+
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using modestest::ModalControl;
+using modestest::When;
+
+constexpr int kStatus = 20811, kProgress = 20812, kErrorList = 20813, kStop = 20814, kExit = 2;
+
+bool Enabled(int id) {
+    QWidget* w = ModalControl(id);
+    return w != nullptr && w->isEnabled();
+}
+void ClickModal(int id) {
+    QTest::mouseClick(ModalControl(id), Qt::LeftButton);
+}
+QListWidget* ErrorList() {
+    return qobject_cast<QListWidget*>(ModalControl(kErrorList));
+}
+std::string StatusText() {
+    QWidget* w = ModalControl(kStatus);
+    return w ? w->property("text").toString().toStdString() : std::string();
+}
+
+struct Outcome {
+    int returned = -1;
+    int result = -1;
+};
+
+class ConversionDialogTest : public ConversionTest {
+  protected:
+    // Sets the options as a page does and runs the dialog.
+    Outcome run(const std::string& project, const std::string& output, int testBefore, int testOnly,
+                int first = 0, int last = 0) {
+        Outcome o;
+        if (!engine::SetJobOptions(1, testBefore, 0, 0, project, output, 0, 0, 1)) return o;
+        o.returned = modes::RunConversionDialog(nullptr, "book.djvu", first, last, testBefore, testOnly,
+                                                &o.result, 0, nullptr, 0);
+        return o;
+    }
+};
+
+TEST_F(ConversionDialogTest, BrokenWorkFileKeepsTheDialogOpenWithTheErrorListed) {
+    const std::string project = makeProject("project", 3, {"page0002a.frf"});
+    std::vector<std::string> shown;
+    bool wasStopEnabled = true;
+    When([] { return Enabled(kExit); },
+         [&] {
+             for (int i = 0; i < ErrorList()->count(); ++i)
+                 shown.push_back(ErrorList()->item(i)->text().toStdString());
+             wasStopEnabled = Enabled(kStop);
+             EXPECT_EQ(StatusText(), "Testing...");
+             EXPECT_EQ(qobject_cast<QProgressBar*>(ModalControl(kProgress))->value(), 0);
+             Screenshot(QApplication::activeModalWidget(), "conversion-progress-test-errors");
+             ClickModal(kExit);
+         });
+    const Outcome o = run(project, dir / "out.txt", 1, 0);
+    EXPECT_EQ(o.returned, 1);
+    EXPECT_EQ(o.result, 1);
+    EXPECT_FALSE(wasStopEnabled);
+    ASSERT_FALSE(shown.empty());
+    // The broken file is named, and every message sits on one line.
+    EXPECT_NE(shown[0].find("page0002a.frf"), std::string::npos) << shown[0];
+    for (const std::string& line : shown) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(shown[0].front(), ' '); // the message's leading line feed
+    // Nothing was converted: the conversion pass never ran.
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+}
+
+// Each way the dialog can end, with what the caller gets back.
+TEST_F(ConversionDialogTest, OutcomeOfEveryEnding) {
+    const std::string clean = makeProject("clean", 4);
+    const std::string broken = makeProject("broken", 2, {"page0000.frf"});
+    const std::string empty = makeProject("empty", 0);
+    struct Case {
+        const char* what;
+        std::string project, output;
+        int testBefore, testOnly;
+        Outcome expected;
+        bool scriptWritten;
+        bool userExits;
+    };
+    const Case cases[] = {
+        {"test and conversion succeed", clean, dir / "a.txt", 1, 0, {0, 0}, true, false},
+        {"conversion without a test", clean, dir / "b.txt", 0, 0, {0, 0}, true, false},
+        {"conversion pass fails", clean, dir / "missing-folder/c.txt", 1, 0, {1, 1}, false, false},
+        {"test only, clean", clean, dir / "d.txt", 1, 1, {0, 0}, false, false},
+        {"test lists errors, user exits", broken, dir / "e.txt", 1, 0, {1, 1}, false, true},
+        {"test only lists errors, user exits", broken, dir / "f.txt", 1, 1, {1, 1}, false, true},
+        {"test fails without listing anything", empty, dir / "g.txt", 1, 0, {0, 1}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.userExits) When([] { return Enabled(kExit); }, [] { ClickModal(kExit); });
+        const Outcome o = run(c.project, c.output, c.testBefore, c.testOnly);
+        EXPECT_EQ(o.returned, c.expected.returned);
+        EXPECT_EQ(o.result, c.expected.result);
+        EXPECT_EQ(std::filesystem::exists(c.output), c.scriptWritten);
+        if (c.scriptWritten) {
+            EXPECT_NE(testsupport::ReadFile(c.output).find("save"), std::string::npos);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    // The failures that are no list lines were told in message boxes.
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[0].text, "**** file not created ***");
+    EXPECT_EQ(prompts.messages()[0].caption, "Error");
+    EXPECT_NE(prompts.messages()[1].text.find("No files specified"), std::string::npos);
+}
+
+TEST_F(ConversionDialogTest, StopDuringTheConversionPassEndsAtTheNextFile) {
+    const std::string project = makeProject("long", 40);
+    int positionAtStop = -1;
+    When(
+        [] {
+            return StatusText() == "Extracting OCR info..." &&
+                   qobject_cast<QProgressBar*>(ModalControl(kProgress))->value() >= 2;
+        },
+        [&] {
+            positionAtStop = qobject_cast<QProgressBar*>(ModalControl(kProgress))->value();
+            ClickModal(kStop);
+            EXPECT_FALSE(Enabled(kStop));
+            EXPECT_TRUE(Enabled(kExit));
+        });
+    const Outcome o = run(project, dir / "out.txt", 1, 0);
+    EXPECT_EQ(o.returned, 1);
+    EXPECT_EQ(o.result, 1);
+    ASSERT_GE(positionAtStop, 2);
+    // The script holds the pages converted before Stop, and no more.
+    const std::string script = testsupport::ReadFile(dir / "out.txt");
+    std::size_t pages = 0;
+    for (std::size_t at = script.find("\nselect "); at != std::string::npos;
+         at = script.find("\nselect ", at + 1))
+        ++pages;
+    if (script.rfind("select ", 0) == 0) ++pages;
+    EXPECT_GE(pages, static_cast<std::size_t>(positionAtStop - 1));
+    EXPECT_LT(pages, 40u);
+}
+
+TEST_F(ConversionDialogTest, StopDuringTheTestPassKeepsTheListedLinesAsResult) {
+    const std::string project = makeProject("stop-test", 30, {"page0000.frf"});
+    int listed = -1;
+    When([] { return ErrorList() != nullptr && ErrorList()->count() > 0; }, [] { ClickModal(kStop); });
+    When(
+        [] {
+            return Enabled(kExit) && !Enabled(kStop) && StatusText() == "Testing..." &&
+                   qobject_cast<QProgressBar*>(ModalControl(kProgress))->value() == 0;
+        },
+        [&] {
+            listed = ErrorList()->count();
+            ClickModal(kExit);
+        });
+    const Outcome o = run(project, dir / "out.txt", 1, 0);
+    EXPECT_EQ(o.returned, 1);
+    ASSERT_GT(listed, 1);
+    EXPECT_EQ(o.result, listed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+}
+
+TEST_F(ConversionDialogTest, ErrorListExtentFollowsTheWidestLineSeenSoFar) {
+    const std::string project = makeProject("extent", 1);
+    std::vector<int> extents;
+    std::vector<int> widths;
+    When([] { return ModalControl(kErrorList) != nullptr; },
+         [&] {
+             QWidget* list = ModalControl(kErrorList);
+             const QFontMetrics metrics(list->font());
+             char longLine[] =
+                 "\nA message far longer than the list is wide, so that it needs a scroll bar\n to be read";
+             char shortLine[] = "\nshort";
+             modes::AddErrorLine(longLine);
+             extents.push_back(list->property("horizontalExtent").toInt());
+             modes::AddErrorLine(shortLine);
+             extents.push_back(list->property("horizontalExtent").toInt());
+             widths.push_back(metrics.horizontalAdvance(QString::fromUtf8(longLine)));
+             EXPECT_EQ(std::string(longLine).find('\n'), std::string::npos);
+         });
+    When([] { return Enabled(kExit); }, [] { ClickModal(kExit); });
+    const Outcome o = run(project, dir / "out.txt", 1, 1);
+    EXPECT_EQ(o.returned, 1);
+    EXPECT_EQ(o.result, 1);
+    ASSERT_EQ(extents.size(), 2u);
+    EXPECT_GT(extents[0], widths[0]);
+    EXPECT_EQ(extents[1], extents[0]);
+}
+
+} // namespace
