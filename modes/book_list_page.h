@@ -27,9 +27,6 @@ static_assert(kList == ids::remove_page::kBooks && kAdd == ids::remove_page::kAd
               kProcess == ids::remove_page::kProcess);
 } // namespace book_list
 
-// True when the name ends in ".djvu" or ".djv" (any letter case).
-bool IsDjvuName(const std::string& name);
-
 class BookListPage : public gui::WizardPage {
   public:
     using gui::WizardPage::WizardPage;
