@@ -5,6 +5,7 @@
 #include "configure_zip.h"
 #include "conversion_dialog.h"
 #include "enter_folder.h"
+#include "ids/strings.h"
 #include "input_file_list.h"
 #include "job_options.h"
 #include "language_pack.h"
@@ -88,7 +89,8 @@ std::string NumberOrEmpty(int value) {
 
 } // namespace
 
-BatchModePage::BatchModePage() : WizardPage(1217, "batchmodeSDLG", 25032) {}
+BatchModePage::BatchModePage()
+    : WizardPage(ids::batch_mode_page::kTemplate, "batchmodeSDLG", ids::text::kBatchPageTitle) {}
 
 decoder::BatchBook* BatchModePage::book(int index) const {
     if (index < 0 || index >= bookCount()) return nullptr;
@@ -96,7 +98,7 @@ decoder::BatchBook* BatchModePage::book(int index) const {
 }
 
 void BatchModePage::onInit() {
-    startPage(25017);
+    startPage(ids::text::kNextButton);
     startPage_ = 1;
     current_ = -1;
     gui::ReadBatchSettings();
@@ -223,8 +225,9 @@ void BatchModePage::addFile(const std::string& path, bool& counting) {
         } else if (result == -1) {
             counting = false;
         } else if (result == 0 || result == -2) {
-            platform::MessageBox(this, tools::FormatMessage(gui::LangText(25064), {name}),
-                                 gui::LangText2(25076), platform::MbOk | platform::MbIconError);
+            platform::MessageBox(
+                this, tools::FormatMessage(gui::LangText(ids::text::kPageCountFailed), {name}),
+                gui::LangText2(ids::text::kDjvusedErrors), platform::MbOk | platform::MbIconError);
         }
     }
     appendBook(entry);
@@ -235,7 +238,7 @@ void BatchModePage::addChosenFiles() {
     gui::BatchSettings& s = gui::AppSettings().batch;
     std::string chosen;
     if (!gui::ChooseOpenFiles(
-            this, 25052, WithSlash(s.szDjvuPath), chosen,
+            this, ids::text::kChooseDjvuFile, WithSlash(s.szDjvuPath), chosen,
             {{"DJVU Files", "*.djvu;*.djv"}, {"PDF Files", "*.pdf"}, {"All Files (*.*)", "*.*"}},
             kChosenFilesSize))
         return;
@@ -324,21 +327,22 @@ void BatchModePage::sortBooks() {
 void BatchModePage::loadDecoderProject(const std::string* dropped) {
     storeFields();
     if (bookCount() > 0 &&
-        platform::MessageBox(this, gui::LangText(25065), gui::LangText2(25077),
+        platform::MessageBox(this, gui::LangText(ids::text::kReplacesBookSelection),
+                             gui::LangText2(ids::text::kNoteCaption),
                              platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
         return;
     gui::BatchSettings& s = gui::AppSettings().batch;
     std::string path;
     if (dropped != nullptr) {
         path = *dropped;
-    } else if (!gui::ChooseOpenFile(this, 25053, s.szDecoderPrj, path,
+    } else if (!gui::ChooseOpenFile(this, ids::text::kChooseDecoderProject, s.szDecoderPrj, path,
                                     {{"Decoder projects", "*.dprj"}, {"All Files (*.*)", "*.*"}})) {
         return;
     }
     s.szDecoderPrj = path;
     decoder::DecoderProjectFile project;
     if (!project.Open(path)) {
-        message(25068, 25079, platform::MbIconError);
+        message(ids::text::kInvalidDecoderProject, ids::text::kErrorCaption, platform::MbIconError);
         return;
     }
     clearBooks();
@@ -355,8 +359,9 @@ void BatchModePage::loadDecoderProject(const std::string* dropped) {
                 break;
             }
             if (PathExists(entry.path)) {
-                platform::MessageBox(this, tools::FormatMessage(gui::LangText(25066), {entry.path}),
-                                     gui::LangText2(25078), platform::MbOk | platform::MbIconWarning);
+                platform::MessageBox(
+                    this, tools::FormatMessage(gui::LangText(ids::text::kBookNotWritable), {entry.path}),
+                    gui::LangText2(ids::text::kWarningCaption), platform::MbOk | platform::MbIconWarning);
                 break;
             }
             if (!replacement.empty() && !replacementTried) {
@@ -365,7 +370,9 @@ void BatchModePage::loadDecoderProject(const std::string* dropped) {
                 continue;
             }
             const int answer = platform::MessageBox(
-                this, tools::FormatMessage(gui::LangText(25067), {entry.path}), gui::LangText2(25078),
+                this,
+                tools::FormatMessage(gui::LangText(ids::text::kFileNotFoundSpecifyFolder), {entry.path}),
+                gui::LangText2(ids::text::kWarningCaption),
                 platform::MbYesNoCancel | platform::MbIconWarning);
             if (answer == platform::IdCancel) cancelled = true;
             if (answer != platform::IdYes) break;
@@ -396,20 +403,21 @@ void BatchModePage::testProject() {
     readControls();
     const gui::BatchSettings& s = gui::AppSettings().batch;
     if (s.szProjPath.empty()) {
-        message(25069, 25079, platform::MbIconError, kProject);
+        message(ids::text::kPathNotSelected, ids::text::kErrorCaption, platform::MbIconError, kProject);
         return;
     }
     const int pages = projectPages(s.szProjPath);
     if (pages < 0) return;
     if (pages == 0) {
-        message(25070, 25079, platform::MbIconError, kProject);
+        message(ids::text::kNoWorkFiles, ids::text::kErrorCaption, platform::MbIconError, kProject);
         return;
     }
     engine::SetTextLevel(s.nOcrType);
     if (!engine::SetJobOptions(1, 1, s.bIgnore, s.bHyph, s.szProjPath, s.szOutputPath, 0, 0, s.bDirectUtf8))
         return;
     int result = 0;
-    RunConversionDialog(this, gui::LangText(25071), startPage_, 0, 1, 1, &result, 0, nullptr, 0);
+    RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), startPage_, 0, 1, 1, &result,
+                        0, nullptr, 0);
 }
 
 void BatchModePage::process() {
@@ -418,21 +426,22 @@ void BatchModePage::process() {
     const gui::BatchSettings& s = gui::AppSettings().batch;
     const bool save = s.bSaveOcrLayer != 0;
     if (save && !gui::EnterFolder(s.szOutputPath)) {
-        message(25072, 25079, platform::MbIconError, kOutput);
+        message(ids::text::kOcrFolderMissing, ids::text::kErrorCaption, platform::MbIconError, kOutput);
         return;
     }
     // A start page outside the project's numbering would give the first book
     // the whole project (position 0 means "no limit").
     if (startPage_ < 1 || startPage_ > kMaxPageNumber) {
-        message(25097, 25079, platform::MbIconError, kStartPage);
+        message(ids::text::kInvalidPageNumber, ids::text::kErrorCaption, platform::MbIconError, kStartPage);
         return;
     }
     int listTotal = 0;
     for (int i = 0; i < bookCount(); ++i) {
         const decoder::BatchBook& entry = *book(i);
         if (entry.lastPage < 1) {
-            platform::MessageBox(this, tools::FormatMessage(gui::LangText(25073), {entry.path}),
-                                 gui::LangText2(25079), platform::MbOk | platform::MbIconError);
+            platform::MessageBox(
+                this, tools::FormatMessage(gui::LangText(ids::text::kInvalidPageCount), {entry.path}),
+                gui::LangText2(ids::text::kErrorCaption), platform::MbOk | platform::MbIconError);
             return;
         }
         listTotal += decoder::OcrPageCount(entry);
@@ -441,10 +450,11 @@ void BatchModePage::process() {
     if (projectTotal < 0) return;
     const int lastUsed = startPage_ + listTotal - 1;
     if (lastUsed != projectTotal) {
-        const int question = lastUsed < projectTotal ? 25074 : 25075;
+        const int question =
+            lastUsed < projectTotal ? ids::text::kProjectPagesUnused : ids::text::kBookPagesWithoutText;
         const std::string text = tools::FormatMessage(
             gui::LangText(question), {std::to_string(projectTotal), std::to_string(listTotal)});
-        if (platform::MessageBox(this, text, gui::LangText2(25080),
+        if (platform::MessageBox(this, text, gui::LangText2(ids::text::kBatchModeCaption),
                                  platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
             return;
     }
@@ -455,8 +465,8 @@ void BatchModePage::process() {
         if (!engine::SetJobOptions(1, 1, s.bIgnore, s.bHyph, s.szProjPath, working, 0, 0, s.bDirectUtf8))
             return;
         int result = 0;
-        if (RunConversionDialog(this, gui::LangText(25071), startPage_, 0, 1, 1, &result, 0, nullptr, 0) !=
-                0 ||
+        if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), startPage_, 0, 1, 1,
+                                &result, 0, nullptr, 0) != 0 ||
             result != 0)
             return;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "batch_book.h"
+#include "ids/controls.h"
 #include "wizard_page.h"
 
 #include <string>
@@ -15,37 +16,37 @@ namespace modes {
 class BatchModePage : public gui::WizardPage {
   public:
     enum Control : int {
-        kLoadProject = 20010,
-        kBooks = 20011,
-        kAdd = 20012,
-        kDelete = 20013,
-        kClearAll = 20014,
-        kUp = 20015,
-        kDown = 20016,
-        kSort = 20017,
-        kScaleNumerator = 20018,
-        kScaleDenominator = 20019,
-        kMissingPages = 20020,
-        kLastPage = 20021,
-        kBurn = 20022,
-        kStartPage = 20023,
-        kProject = 20024,
-        kProjectBrowse = 20025,
-        kTestProject = 20026,
-        kSaveOcr = 20027,
-        kOutput = 20028,
-        kOutputBrowse = 20029,
-        kProcess = 20030,
-        kHyphenation = 20031,
-        kIgnore = 20032,
-        kTestFirst = 20033,
-        kDirectUtf8 = 20034,
-        kHtml = 20035,
-        kZipHtml = 20036,
-        kConfigureZip = 20037,
-        kLineLevel = 20040,
-        kWordLevel = 20041,
-        kCharLevel = 20042,
+        kLoadProject = ids::batch_mode_page::kLoadProject,
+        kBooks = ids::batch_mode_page::kBooks,
+        kAdd = ids::batch_mode_page::kAdd,
+        kDelete = ids::batch_mode_page::kDeleteBooks,
+        kClearAll = ids::batch_mode_page::kClearAll,
+        kUp = ids::batch_mode_page::kUp,
+        kDown = ids::batch_mode_page::kDown,
+        kSort = ids::batch_mode_page::kSort,
+        kScaleNumerator = ids::batch_mode_page::kScaleNumerator,
+        kScaleDenominator = ids::batch_mode_page::kScaleDenominator,
+        kMissingPages = ids::batch_mode_page::kMissing,
+        kLastPage = ids::batch_mode_page::kLastPage,
+        kBurn = ids::batch_mode_page::kBurn,
+        kStartPage = ids::batch_mode_page::kStartPage,
+        kProject = ids::batch_mode_page::kProject,
+        kProjectBrowse = ids::batch_mode_page::kProjectBrowse,
+        kTestProject = ids::batch_mode_page::kTestProject,
+        kSaveOcr = ids::batch_mode_page::kSaveOcr,
+        kOutput = ids::batch_mode_page::kOutput,
+        kOutputBrowse = ids::batch_mode_page::kOutputBrowse,
+        kProcess = ids::batch_mode_page::kProcess,
+        kHyphenation = ids::batch_mode_page::kHyphenation,
+        kIgnore = ids::batch_mode_page::kIgnore,
+        kTestFirst = ids::batch_mode_page::kTest,
+        kDirectUtf8 = ids::batch_mode_page::kDirectUtf8,
+        kHtml = ids::batch_mode_page::kHtml,
+        kZipHtml = ids::batch_mode_page::kZip,
+        kConfigureZip = ids::batch_mode_page::kConfigureZip,
+        kLineLevel = ids::batch_mode_page::kLineLevel,
+        kWordLevel = ids::batch_mode_page::kWordLevel,
+        kCharLevel = ids::batch_mode_page::kCharLevel,
     };
 
     BatchModePage();

@@ -23,7 +23,7 @@ using P = BatchModePage;
 namespace drive = platform::testing;
 namespace fs = std::filesystem;
 
-constexpr int kBatchButton = 20712;
+constexpr int kBatchButton = ids::mode_page::kBatchModeButton;
 
 // A word no other page holds: "w", the position's digits as the letters a to
 // j, and "q".
