@@ -11,14 +11,6 @@ namespace modes {
 
 class BurnOcrPage : public gui::WizardPage {
   public:
-    enum Control : int {
-        kOcrFile = 20110,
-        kOcrBrowse = 20111,
-        kDjvuFile = 20112,
-        kDjvuBrowse = 20113,
-        kProcess = 20030,
-    };
-
     BurnOcrPage();
 
     void onInit() override;

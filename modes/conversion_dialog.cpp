@@ -3,6 +3,8 @@
 #include "dialog.h"
 #include "driver.h"
 #include "engine_ui.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
 
@@ -13,14 +15,7 @@
 namespace modes {
 namespace {
 
-enum Control : int {
-    kFileLine = 20810,
-    kStatus = 20811,
-    kProgress = 20812,
-    kErrorList = 20813,
-    kStop = 20814,
-    kExit = 2,
-};
+using namespace ids::conversion_progress;
 // Posted to itself once the window is on screen: the work starts then.
 constexpr int kStartCommand = 0x3E00;
 
@@ -42,7 +37,7 @@ struct RunState {
 
 class ConversionDialog : public platform::Dialog {
   public:
-    ConversionDialog() : Dialog(1225) {}
+    ConversionDialog() : Dialog(kTemplate) {}
 
     void onInit() override {
         gui::ApplyToDialog(*this, "process_DLG");
@@ -103,7 +98,7 @@ class ConversionDialog : public platform::Dialog {
         int& result = *run.result;
         int driverResult = 0;
         if (run.testBefore) {
-            driverResult = pass(1, 25102, QColor(255, 0, 0));
+            driverResult = pass(1, ids::text::kTesting, QColor(255, 0, 0));
             result = listCount(kErrorList);
         }
         if (run.testOnly || result != 0 || driverResult != 0 || run.stopped) {
@@ -112,7 +107,7 @@ class ConversionDialog : public platform::Dialog {
             if (!run.stopped && (result != 0 || driverResult != 0)) result = 1;
             return;
         }
-        driverResult = pass(0, 25103, QColor(0, 0, 255));
+        driverResult = pass(0, ids::text::kExtractingOcr, QColor(0, 0, 255));
         if (driverResult != 0) {
             run.stopped = 1;
             result = 1;

@@ -21,31 +21,6 @@ ManualFields& ManualPageFields();
 
 class ManualModePage : public gui::WizardPage {
   public:
-    enum Control : int {
-        kBurn = 20022,
-        kProject = 20024,
-        kProjectBrowse = 20025,
-        kTestProject = 20026,
-        kOutput = 20028,
-        kOutputBrowse = 20029,
-        kProcess = 20030,
-        kHyphenation = 20031,
-        kIgnore = 20032,
-        kTestFirst = 20033,
-        kHtml = 20035,
-        kZipHtml = 20036,
-        kConfigureZip = 20037,
-        kAllPages = 20410,
-        kFromPage = 20411,
-        kToPage = 20412,
-        kPageCount = 20413,
-        kDjvuStartPage = 20414,
-        kDjvuFile = 20415,
-        kDjvuBrowse = 20416,
-        kToRadio = 20418,
-        kPagesRadio = 20419,
-    };
-
     ManualModePage();
 
     void onInit() override;

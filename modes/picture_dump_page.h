@@ -8,15 +8,6 @@ namespace modes {
 
 class PictureDumpPage : public gui::WizardPage {
   public:
-    enum Control : int {
-        kProject = 20024,
-        kProjectBrowse = 20025,
-        kTestProject = 20026,
-        kOutput = 20510,
-        kOutputBrowse = 20511,
-        kProcess = 20030,
-    };
-
     PictureDumpPage();
 
     void onInit() override;

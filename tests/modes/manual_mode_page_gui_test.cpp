@@ -2,6 +2,7 @@
 // checks in order with the focus on the field named, the page interval and how
 // it moves on, and a real conversion burned into a real book.
 #include "djvu_book.h"
+#include "ids/controls.h"
 #include "manual_mode_page.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
@@ -17,9 +18,9 @@ namespace {
 
 using modes::ManualModePage;
 namespace drive = platform::testing;
-using P = ManualModePage;
+namespace P = ids::manual_mode_page;
 
-constexpr int kManualButton = 20711;
+constexpr int kManualButton = ids::mode_page::kManualModeButton;
 
 class ManualPageTest : public PageTest {
   protected:
@@ -264,8 +265,12 @@ TEST_F(ManualPageTest, ErrorsInTheTestLeaveTheIntervalAndSaySo) {
     ManualModePage* page = openFor(project, output);
     ASSERT_NE(page, nullptr);
     setInterval(*page, "1", P::kToRadio, "4", "");
-    modestest::When([] { return modestest::ModalControl(2) && modestest::ModalControl(2)->isEnabled(); },
-                    [] { QTest::mouseClick(modestest::ModalControl(2), Qt::LeftButton); });
+    modestest::When(
+        [] {
+            return modestest::ModalControl(ids::conversion_progress::kExit) &&
+                   modestest::ModalControl(ids::conversion_progress::kExit)->isEnabled();
+        },
+        [] { QTest::mouseClick(modestest::ModalControl(ids::conversion_progress::kExit), Qt::LeftButton); });
     drive::Click(*page, P::kProcess);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "Errors found when processing!");

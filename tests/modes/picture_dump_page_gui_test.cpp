@@ -1,5 +1,6 @@
 // The picture dump page inside the wizard frame: the dump of a real project with
 // pictures, its temporary script, and the page's checks with their fixed texts.
+#include "ids/controls.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
 #include "picture_dump_page.h"
@@ -16,7 +17,7 @@ namespace {
 using modes::PictureDumpPage;
 namespace drive = platform::testing;
 
-constexpr int kDumpButton = 20716;
+constexpr int kDumpButton = ids::mode_page::kDumpButton;
 
 // Points the temporary folder at a folder of the test while it lives.
 class TempFolderOverride {
@@ -42,8 +43,8 @@ class DumpPageTest : public PageTest {
     PictureDumpPage* open(const std::string& project, const std::string& output) {
         PictureDumpPage* page = openPage<PictureDumpPage>(kDumpButton);
         if (page != nullptr) {
-            page->setText(PictureDumpPage::kProject, project);
-            page->setText(PictureDumpPage::kOutput, output);
+            page->setText(ids::picture_dump_page::kProject, project);
+            page->setText(ids::picture_dump_page::kOutput, output);
         }
         return page;
     }
@@ -62,7 +63,7 @@ TEST_F(DumpPageTest, DumpsThePicturesOfTheProjectAndLeavesNoScriptBehind) {
     screenshot("picture-dump-page");
 
     prompts.answerMessage(platform::IdYes); // overwrite
-    drive::Click(*page, PictureDumpPage::kProcess);
+    drive::Click(*page, ids::picture_dump_page::kProcess);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "Output file already exist. Overwrite?");
     EXPECT_EQ(prompts.messages()[0].caption, "Lintava");
@@ -86,17 +87,17 @@ TEST_F(DumpPageTest, ChecksStopBeforeAnythingIsWritten) {
     const std::string empty = makeProject("empty", 0), output = dir / "pictures.txt";
     PictureDumpPage* page = open("", output);
     ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(page->isEnabled(PictureDumpPage::kProcess));
-    EXPECT_FALSE(page->isEnabled(PictureDumpPage::kTestProject));
-    page->setText(PictureDumpPage::kProject, empty);
-    EXPECT_TRUE(page->isEnabled(PictureDumpPage::kProcess));
-    EXPECT_TRUE(page->isEnabled(PictureDumpPage::kTestProject));
+    EXPECT_FALSE(page->isEnabled(ids::picture_dump_page::kProcess));
+    EXPECT_FALSE(page->isEnabled(ids::picture_dump_page::kTestProject));
+    page->setText(ids::picture_dump_page::kProject, empty);
+    EXPECT_TRUE(page->isEnabled(ids::picture_dump_page::kProcess));
+    EXPECT_TRUE(page->isEnabled(ids::picture_dump_page::kTestProject));
 
     // Test project names a folder without work files.
-    drive::Click(*page, PictureDumpPage::kTestProject);
+    drive::Click(*page, ids::picture_dump_page::kTestProject);
     // A missing project folder stops Process.
-    page->setText(PictureDumpPage::kProject, dir / "no such project");
-    drive::Click(*page, PictureDumpPage::kProcess);
+    page->setText(ids::picture_dump_page::kProject, dir / "no such project");
+    drive::Click(*page, ids::picture_dump_page::kProcess);
     ASSERT_EQ(prompts.messages().size(), 2u);
     EXPECT_EQ(prompts.messages()[0].text, "No FineReader work files in specified directory");
     EXPECT_EQ(prompts.messages()[1].text, "FineReader project not exist");
@@ -105,9 +106,9 @@ TEST_F(DumpPageTest, ChecksStopBeforeAnythingIsWritten) {
 
     // An existing output answered No: nothing runs, the file stays.
     testsupport::WriteFile(output, "keep");
-    page->setText(PictureDumpPage::kProject, makeProject("good", 2));
+    page->setText(ids::picture_dump_page::kProject, makeProject("good", 2));
     prompts.answerMessage(platform::IdNo);
-    drive::Click(*page, PictureDumpPage::kProcess);
+    drive::Click(*page, ids::picture_dump_page::kProcess);
     EXPECT_EQ(testsupport::ReadFile(output), "keep");
 
     // The fields are saved when the page closes.
@@ -120,12 +121,19 @@ TEST_F(DumpPageTest, TestProjectRunsATestOnlyPass) {
     PictureDumpPage* page = open(project, dir / "pictures.txt");
     ASSERT_NE(page, nullptr);
     std::string fileLine;
-    modestest::When([] { return modestest::ModalControl(2) && modestest::ModalControl(2)->isEnabled(); },
-                    [&] {
-                        fileLine = modestest::ModalControl(20810)->property("text").toString().toStdString();
-                        QTest::mouseClick(modestest::ModalControl(2), Qt::LeftButton);
-                    });
-    drive::Click(*page, PictureDumpPage::kTestProject);
+    modestest::When(
+        [] {
+            return modestest::ModalControl(ids::conversion_progress::kExit) &&
+                   modestest::ModalControl(ids::conversion_progress::kExit)->isEnabled();
+        },
+        [&] {
+            fileLine = modestest::ModalControl(ids::conversion_progress::kFileLine)
+                           ->property("text")
+                           .toString()
+                           .toStdString();
+            QTest::mouseClick(modestest::ModalControl(ids::conversion_progress::kExit), Qt::LeftButton);
+        });
+    drive::Click(*page, ids::picture_dump_page::kTestProject);
     EXPECT_EQ(fileLine, "<<FineReader project>>");
     EXPECT_FALSE(std::filesystem::exists(dir / "pictures.txt"));
 }
