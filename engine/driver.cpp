@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include "checked_output.h"
 #include "engine_ui.h"
 #include "frf_frames.h"
 #include "frf_file_info.h"
@@ -10,6 +11,7 @@
 #include "page_numbers.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -52,18 +54,18 @@ bool ConvertFile(const std::string& path, ScriptWriter& writer) {
         if (!job.bIgnoreUnrecognized) ReportMessage("\nCan't open file \"%s\" ", path.c_str());
         return false;
     }
-    if (job.bTestOnly && !job.bQuiet) std::printf("\n** File \"%s\"...", path.c_str());
+    if (job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
 
     FrfPageStatus page = ReadFrfPage(context);
     if (page.status == FRF_OK) {
         writer.EndPage();
-        if (job.bTestOnly && !job.bQuiet) std::printf("\n*** OK! ***");
+        if (job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n*** OK! ***");
         return true;
     }
-    if (job.bIgnoreUnrecognized) {
-        writer.AbortPage();
-        return false;
-    }
+    // The page is closed either way, so that the script stays well-formed and
+    // the next page's select does not land inside this one.
+    writer.AbortPage();
+    if (job.bIgnoreUnrecognized) return false;
     if (job.bQuiet) ReportMessage("\n** File \"%s\"...", path.c_str());
     const bool endOfFile = page.status == FRF_READ_FAILED;
     if (page.phase == FrfPhase::kFrames) {
@@ -76,6 +78,20 @@ bool ConvertFile(const std::string& path, ScriptWriter& writer) {
     return false;
 }
 
+// Ends a run whose output could not be written: the message names the output and
+// the system's reason. It goes to standard error when the failed output is the
+// message stream itself (standard output in test mode).
+int ReportOutputFailure() {
+    const OutputFailure* failure = FirstOutputFailure();
+    JobOptions& job = Job();
+    std::FILE* messages = job.fpMessages;
+    if (messages != nullptr && messages != stderr && failure->name == "standard output")
+        job.fpMessages = stderr;
+    ReportMessage("\nError writing to %s: %s", failure->name.c_str(), std::strerror(failure->error));
+    job.fpMessages = messages;
+    return kConversionOutputFailed;
+}
+
 } // namespace
 
 int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCount, const uint16_t* skipList,
@@ -84,7 +100,9 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
     job.bTestOnly = testMode;
     if (testMode) html = 0;
     CheckJobOptions();
+    StartOutputRun();
     if (!OpenScriptOutput()) return kConversionNotStarted;
+    if (!job.szOutputPath.empty()) NameOutput(job.fpScript, job.szOutputPath);
 
     InputFileList files(job.szInputSpec, firstPosition, lastPosition);
     if (!files.Ok()) {
@@ -100,7 +118,9 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
 
     std::FILE* htmlStream = nullptr;
     if (html) {
-        htmlStream = std::fopen(HtmlPathFor(job.szOutputPath).c_str(), "w");
+        const std::string htmlPath = HtmlPathFor(job.szOutputPath);
+        htmlStream = std::fopen(htmlPath.c_str(), "w");
+        NameOutput(htmlStream, htmlPath);
         if (htmlStream == nullptr) {
             ReportStartFailure("**** HTML file not created ***");
             CloseUnlessStandard(job.fpScript);
@@ -118,14 +138,26 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
                                                  job.nTextLevel);
     if (Ui().setPageTotal != nullptr) Ui().setPageTotal(files.Count());
 
+    // Closing is the last write: a failure there (a full disk) fails the run too.
+    // Standard output is flushed when the run wrote to it (the script, image
+    // names, the picture dump or the test report).
     auto closeStreams = [&] {
-        CloseUnlessStandard(job.fpScript);
-        CloseUnlessStandard(job.fpPictures);
+        CloseOutput(job.fpScript);
+        CloseOutput(job.fpPictures);
+        if (OutputWritten(stdout)) FlushOutput(stdout);
+    };
+    // The writer finishes (no "save" after a failed write); a failed write
+    // outranks every other result.
+    auto finishRun = [&](int result) {
+        writer->Finish();
+        closeStreams();
+        return FirstOutputFailure() != nullptr ? ReportOutputFailure() : result;
     };
     if (job.bDumpPictures) {
         job.fpPictures = stdout;
     } else if (job.bDumpPicturesToFile) {
         job.fpPictures = std::fopen(job.szPictureDumpPath.c_str(), "w");
+        NameOutput(job.fpPictures, job.szPictureDumpPath);
         if (job.fpPictures == nullptr) {
             ReportMessage("\nError create picture dump file");
             CloseUnlessStandard(job.fpScript);
@@ -138,9 +170,7 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
     std::string path;
     while (files.Next(path)) {
         if (Ui().stepPage != nullptr && Ui().stepPage() == 0) {
-            writer->Finish();
-            closeStreams();
-            return kConversionStopped;
+            return finishRun(kConversionStopped);
         }
         if (job.bPagesFromNames)
             pageCounter = PageNumberFromName(path);
@@ -149,15 +179,12 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
         job.nPageNumber = pageCounter;
         if (job.nPageNumber <= 0) {
             ReportMessage("\n**** page number not specified ***");
-            writer->Finish();
-            closeStreams();
-            return kConversionFileFailed;
+            return finishRun(kConversionFileFailed);
         }
         if (!ConvertFile(path, *writer)) result = kConversionFileFailed;
+        if (FirstOutputFailure() != nullptr) break; // the rest would be lost as well
     }
-    writer->Finish();
-    closeStreams();
-    return result;
+    return finishRun(result);
 }
 
 } // namespace engine

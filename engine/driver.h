@@ -10,8 +10,9 @@ namespace engine {
 enum ConversionResult {
     kConversionOk = 0,       // every file converted (or, in test mode, recognized)
     kConversionNotStarted = 1,
-    kConversionFileFailed = 2, // a file failed, or a page number came out at 0 or less
-    kConversionStopped = 3,    // the user pressed Stop (desktop program)
+    kConversionFileFailed = 2,   // a file failed, or a page number came out at 0 or less
+    kConversionStopped = 3,      // the user pressed Stop (desktop program)
+    kConversionOutputFailed = 4, // a write of the script, HTML, picture dump or report failed
 };
 
 // firstPosition/lastPosition: 1-based positions in the sorted wildcard listing (0: no

@@ -13,7 +13,7 @@ int ExpectSum(uint64_t sum, uint32_t n) {
     return sum == n ? FRF_OK : FRF_BAD_FORMAT;
 }
 
-// Part a, version 10: runs that may carry a picture embedded in the text.
+// The first run table of version 10: runs that may carry a picture embedded in the text.
 int ReadVersion10Runs(FrfStream& s, uint32_t k, uint32_t n) {
     uint64_t sum = 0;
     for (uint32_t i = 0; i < k; ++i) {
@@ -48,7 +48,7 @@ int ReadFixedRuns(FrfStream& s, uint32_t k, uint32_t n) {
     return ExpectSum(sum, n);
 }
 
-int ReadRunTablePartA(FrfContext& context, uint32_t n) {
+int ReadFirstRunTable(FrfContext& context, uint32_t n) {
     FrfStream& s = context.stream;
     FRF_TRY(ExpectU32(s, n));
     if (n == 0) return ExpectU32(s, 0);
@@ -185,7 +185,7 @@ int ReadVersion27Tail(FrfStream& s, uint32_t n) {
     return ReadVersion27RunKinds(s, n);
 }
 
-int ReadRunTablePartB(FrfContext& context, uint32_t n) {
+int ReadSecondRunTable(FrfContext& context, uint32_t n) {
     FrfStream& s = context.stream;
     switch (context.info.version) {
     case 6:
@@ -319,12 +319,12 @@ int ReadBlockLayout(FrfContext& context, int blockNumber, uint32_t n, int& step)
 
     ++step;
     int64_t first = s.Position();
-    FRF_TRY(ReadRunTablePartA(context, n));
+    FRF_TRY(ReadFirstRunTable(context, n));
     TraceSection(s, 23, "\n\n *** Block: Unknow block Data4_0 ***", first, s.Position());
 
     ++step;
     first = s.Position();
-    FRF_TRY(ReadRunTablePartB(context, n));
+    FRF_TRY(ReadSecondRunTable(context, n));
     TraceSection(s, 5, "\n\n *** Block: Unknow block Data4_1 ***", first, s.Position());
 
     ++step;

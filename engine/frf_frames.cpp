@@ -4,6 +4,7 @@
 #include "frf_header.h"
 #include "frf_picture_frame.h"
 #include "frf_result.h"
+#include "frf_step_presets.h"
 #include "frf_table_frame.h"
 #include "frf_text_frame.h"
 #include "frf_trailer.h"
@@ -31,23 +32,23 @@ namespace {
 int ReadFrame(FrfContext& context, uint8_t kind, int frameNumber, int& step) {
     switch (kind) {
     case kTextFrame: {
-        step = 79;
+        step = kTextFramePreambleStepPreset;
         int result = ReadTextFramePreamble(context, frameNumber, step);
         if (result != FRF_OK) return result;
-        step = 99;
+        step = kTextFrameBodyStepPreset;
         return ReadTextFrameBody(context, frameNumber, step);
     }
     case kPictureFrame:
-        step = 299;
+        step = kPictureFrameStepPreset;
         return ReadPictureFrame(context, frameNumber, step);
     case kTableFrame:
-        step = 399;
+        step = kTableFrameStepPreset;
         return ReadTableFrame(context, frameNumber, step);
     case kBarcodeFrame:
-        step = 499;
+        step = kBarcodeFrameStepPreset;
         return ReadBarcodeFrame(context, frameNumber, step);
     default:
-        step = 600;
+        step = kUnknownFrameStep;
         return FRF_BAD_FORMAT;
     }
 }
@@ -84,7 +85,7 @@ FrfPageStatus ReadFrfPage(FrfContext& context) {
         return page;
     }
     page.phase = FrfPhase::kTrailer;
-    page.step = 20;
+    page.step = kTrailerStepPreset;
     // A text frame that ended the sequence also ended the file.
     page.status = page.frames.status == FRF_LAST_FRAME ? FRF_OK : ReadFrfTrailer(context, page.step);
     return page;

@@ -1,5 +1,6 @@
 #include "frf_header.h"
 
+#include "checked_output.h"
 #include "engine_ui.h"
 #include "frf_fields.h"
 #include "frf_trace.h"
@@ -23,9 +24,8 @@ void PrintImageName(const std::string& path) {
     const JobOptions& job = Job();
     if (!job.bPrintTiffPath && !job.bPrintTiffName) return;
     std::string shown = job.bPrintTiffName ? ImageFileNameOnly(path) : path;
-    std::fputs(shown.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    WriteOutput(stdout, shown + '\n');
+    FlushOutput(stdout);
 }
 
 int ReadNameList(FrfContext& context, int& step, int& content) {

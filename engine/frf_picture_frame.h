@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// 1 on success, else FRF_READ_FAILED or FRF_BAD_FORMAT. step: preset to 299.
+// 1 on success, else FRF_READ_FAILED or FRF_BAD_FORMAT. step: preset to kPictureFrameStepPreset.
 int ReadPictureFrame(FrfContext& context, int frameNumber, int& step);
 
 } // namespace engine

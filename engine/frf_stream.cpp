@@ -1,10 +1,10 @@
 #include "frf_stream.h"
 
 #include "codepage.h"
+#include "regular_file.h"
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -56,15 +56,12 @@ class MemorySource : public FrfSource {
 
 bool FrfStream::Open(const std::string& path) {
     Close();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Only regular files: a folder opens but cannot be read, a FIFO would block
+    // and a device has no end.
+    int64_t size = 0;
+    std::FILE* file = OpenRegularFile(path, &size);
     if (file == nullptr) return false;
-    // Only regular files: a folder opens but cannot be read, and its size means nothing.
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        return false;
-    }
-    return Start(std::make_unique<FileSource>(file, static_cast<int64_t>(info.st_size)));
+    return Start(std::make_unique<FileSource>(file, size));
 }
 
 bool FrfStream::OpenMemory(std::span<const uint8_t> bytes) {

@@ -1,6 +1,7 @@
 #include "frf_table_frame.h"
 
 #include "frf_fields.h"
+#include "frf_step_presets.h"
 #include "frf_text_frame.h"
 #include "frf_trace.h"
 
@@ -107,7 +108,7 @@ int ReadTableFrame(FrfContext& context, int /*frameNumber*/, int& step) {
         first = s.Position();
         FRF_TRY(ReadCellDescriptor(context, i));
         TraceSection(s, 20, "\n\n *** Table Frame: Cell Descriptor ***", first, s.Position());
-        int cellStep = 99;
+        int cellStep = kTextFrameBodyStepPreset;
         context.bInTableCell = true;
         int result = ReadTextFrameBody(context, static_cast<int>(i + 1), cellStep);
         context.bInTableCell = false;

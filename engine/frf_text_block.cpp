@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "checked_output.h"
 #include "frf_fields.h"
 #include "frf_trace.h"
 #include "job_options.h"
@@ -18,7 +19,7 @@ void WritePictureNote(const char* format, ...) {
     if (out == nullptr) return;
     va_list args;
     va_start(args, format);
-    std::vfprintf(out, format, args);
+    PrintOutputV(out, format, args);
     va_end(args);
 }
 

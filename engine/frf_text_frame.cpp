@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kLanguageField = 100;
 
-// Version 27, preamble step 5.2 for e = 2: a record chosen by f, a counted skip,
+// Version 27, the preamble tail's layout record (marker e = 2): a record chosen by f, a counted skip,
 // then either the extended layout (the frame sequence ends) or the usual end.
 int ReadVersion27Layout(FrfStream& s) {
     uint8_t f, g;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// step: preset to 20 by the caller. Returns FRF_OK, FRF_READ_FAILED or FRF_BAD_FORMAT.
+// step: preset to kTrailerStepPreset by the caller. Returns FRF_OK, FRF_READ_FAILED or FRF_BAD_FORMAT.
 int ReadFrfTrailer(FrfContext& context, int& step);
 
 } // namespace engine

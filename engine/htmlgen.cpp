@@ -1,5 +1,6 @@
 #include "htmlgen.h"
 
+#include "checked_output.h"
 #include "codepage.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 }
 
 void Put(std::FILE* html, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), html);
+    WriteOutput(html, text);
 }
 
 // The title comes from a file path, which may hold characters that HTML reserves.
@@ -48,7 +49,7 @@ void WriteHtmlHeader(std::FILE* html, const std::string& title) {
 
 void WriteHtmlPageSeparator(std::FILE* html, int pageNumber) {
     if (html == nullptr) return;
-    std::fprintf(html, "\n<br>------------ page %d --------------", pageNumber);
+    PrintOutput(html, "\n<br>------------ page %d --------------", pageNumber);
 }
 
 void WriteHtmlParagraph(std::FILE* html, std::u16string_view blockText, bool /*directUtf8*/) {

@@ -1,11 +1,12 @@
 #include "input_file_list.h"
 
+#include "regular_file.h"
 #include "wildcard.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -34,16 +35,42 @@ bool InputFileList::Next(std::string& path) {
     return true;
 }
 
+namespace {
+
+// A list line longer than this is no file name: the list is refused unread
+// beyond it, so that a file without line ends cannot take unbounded memory.
+constexpr std::size_t kMaxListLine = 64 * 1024;
+
+enum class ListLine { kRead, kEnd, kTooLong };
+
+// The next line without its line feed.
+ListLine ReadListLine(std::FILE* in, std::string& line) {
+    line.clear();
+    int c = std::getc(in);
+    if (c == EOF) return ListLine::kEnd;
+    for (; c != EOF && c != '\n'; c = std::getc(in)) {
+        if (line.size() == kMaxListLine) return ListLine::kTooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return ListLine::kRead;
+}
+
+} // namespace
+
 void InputFileList::ReadListFile(const std::string& listPath) {
-    std::ifstream in(listPath, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenRegularFile(listPath), std::fclose);
     if (!in) {
         ok_ = false;
         return;
     }
     const std::string base = BaseFolderOf(listPath);
     std::string line;
-    // Lines of any length are read whole; a Windows line end is accepted.
-    while (std::getline(in, line)) {
+    // A Windows line end is accepted.
+    for (ListLine read; (read = ReadListLine(in.get(), line)) != ListLine::kEnd;) {
+        if (read == ListLine::kTooLong) {
+            ok_ = false;
+            return;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t begin = line.find_first_not_of(" \t");
         if (begin == std::string::npos) continue;

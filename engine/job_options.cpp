@@ -1,5 +1,6 @@
 #include "job_options.h"
 
+#include "checked_output.h"
 #include "engine_ui.h"
 
 #include <cstdarg>
@@ -52,8 +53,8 @@ void ReportMessage(const char* format, ...) {
     va_end(args);
 
     std::FILE* out = Job().fpMessages != nullptr ? Job().fpMessages : stderr;
-    std::fputs(text.data(), out);
-    std::fflush(out);
+    WriteOutput(out, std::string_view(text.data(), size > 0 ? static_cast<std::size_t>(size) : 0));
+    FlushOutput(out);
 }
 
 // A check failure: a message box in the desktop program, a message line in the console.

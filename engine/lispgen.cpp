@@ -1,5 +1,6 @@
 #include "lispgen.h"
 
+#include "checked_output.h"
 #include "htmlgen.h"
 #include "script_output.h"
 
@@ -18,12 +19,35 @@ int Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(st
 // A y value counted from the bottom of a page of height `height`.
 int FlipY(int height, int y) { return Wrap32(static_cast<int64_t>(height) - y); }
 
+// djvulibre keeps text geometry in 16-bit signed numbers: a page whose values
+// leave 0..32767 is saved but can no longer be read. Every value is held in that
+// range as it is written; values inside it are written unchanged.
+constexpr int kMaxCoordinate = 32767;
+
+int Held(int value) {
+    return std::clamp(value, 0, kMaxCoordinate);
+}
+
+// A box (x1, y1 upper, x2, y2 lower, y counted from the bottom) held in range.
+// Where holding makes two values equal the box widens inwards, so that it keeps
+// an area: the right edge moves right (the left one left at the top of the range),
+// the lower edge down (the upper one up at 0).
+struct HeldBox {
+    int x1, y1, x2, y2;
+    HeldBox(int left, int upper, int right, int lower)
+        : x1(Held(left)), y1(Held(upper)), x2(Held(right)), y2(Held(lower)) {
+        if (x1 == x2) x2 < kMaxCoordinate ? ++x2 : --x1;
+        if (y1 == y2) y2 > 0 ? --y2 : ++y1;
+    }
+};
+
 } // namespace
 
 ScriptWriter::ScriptWriter(std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
                            const std::string& outputPath, bool directUtf8, int textLevel)
     : script_(script), suppress_(suppress), html_(html), htmlTitle_(HtmlTitleFor(outputPath)),
-      joinHyphens_(joinHyphens), directUtf8_(directUtf8), textLevel_(textLevel) {
+      joinHyphens_(joinHyphens), directUtf8_(directUtf8), textLevel_(textLevel),
+      failuresAtStart_(OutputFailureCount()) {
     WriteHtmlHeader(html_, htmlTitle_);
 }
 
@@ -74,7 +98,9 @@ void ScriptWriter::BeginPage(int pageNumber, int width, int height) {
     Write("\nset-txt");
     pageWidth_ = Scale(static_cast<uint32_t>(width));
     pageHeight_ = Scale(static_cast<uint32_t>(height));
-    Write("\n(page 0 0 %d %d", pageWidth_, pageHeight_);
+    // The page is held in 1..32767 (never empty); its height still flips y values.
+    Write("\n(page 0 0 %d %d", std::clamp(pageWidth_, 1, kMaxCoordinate),
+          std::clamp(pageHeight_, 1, kMaxCoordinate));
     pageOpen_ = true;
     WriteHtmlPageSeparator(html_, pageNumber);
 }
@@ -217,7 +243,8 @@ void ScriptWriter::WriteLine(const LineRecord& line) {
 void ScriptWriter::OpenLine() {
     lineOpen_ = true;
     if (!Writing()) return;
-    out_.AppendBox("\n (line ", lineX1_, lineY1_, lineX2_, lineY2_);
+    const HeldBox held(lineX1_, lineY1_, lineX2_, lineY2_);
+    out_.AppendBox("\n (line ", held.x1, held.y1, held.x2, held.y2);
     if (textLevel_ == 1) out_.Append(" \"");
 }
 
@@ -336,7 +363,8 @@ bool ScriptWriter::WriteItem(const CharBox& box, std::u16string_view text) {
     int x1 = box.left, y1 = FlipY(pageHeight_, box.top), x2 = box.right, y2 = FlipY(pageHeight_, box.bottom);
     if (x1 == x2) ++x2;
     if (y1 == y2) y2 = Wrap32(static_cast<int64_t>(y2) - 1);
-    out_.AppendBox(textLevel_ == 3 ? "\n  (char " : "\n  (word ", x1, y1, x2, y2);
+    const HeldBox held(x1, y1, x2, y2);
+    out_.AppendBox(textLevel_ == 3 ? "\n  (char " : "\n  (word ", held.x1, held.y1, held.x2, held.y2);
     out_.Append(" \"");
     out_.AppendEscapedText(text);
     out_.Append("\")");
@@ -356,13 +384,18 @@ void ScriptWriter::Finish() {
     finished_ = true;
     if (html_ != nullptr) {
         WriteHtmlTail(html_);
-        std::fclose(html_);
-        html_ = nullptr;
+        CloseOutput(html_);
     }
     EndPage();
-    WriteRaw("\n\nsave\n");
+    // "save" only follows a script that reached its stream whole: after any
+    // failed write of the run, djvused must not save a book from a cut script.
     Flush();
-    if (Writing()) std::fflush(script_);
+    if (Writing()) FlushOutput(script_);
+    if (OutputFailureCount() == failuresAtStart_) {
+        WriteRaw("\n\nsave\n");
+        Flush();
+        if (Writing()) FlushOutput(script_);
+    }
     blockText_.clear();
     blockText_.shrink_to_fit();
     boxes_.clear();

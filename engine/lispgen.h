@@ -112,6 +112,7 @@ private:
     bool lineOpen_ = false;
     bool wordWritten_ = false;
     bool finished_ = false;
+    int failuresAtStart_ = 0; // output failures counted before this writer began
 
     std::u16string blockText_;
     std::size_t cursor_ = 0;

@@ -1,5 +1,7 @@
 #include "script_output.h"
 
+#include "checked_output.h"
+
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -126,9 +128,10 @@ void ScriptOutput::AppendEscapedText(std::u16string_view text) {
     size_ += static_cast<std::size_t>(out - start);
 }
 
-void ScriptOutput::FlushTo(std::FILE* stream) {
-    if (stream != nullptr && size_ > 0) std::fwrite(data_.get(), 1, size_, stream);
+bool ScriptOutput::FlushTo(std::FILE* stream) {
+    const bool written = WriteOutput(stream, View());
     size_ = 0;
+    return written;
 }
 
 } // namespace engine

@@ -33,8 +33,9 @@ public:
 
     std::size_t Size() const { return size_; }
     std::string_view View() const { return {data_.get(), size_}; }
-    // Writes everything to the stream (nothing when it is null) and empties the buffer.
-    void FlushTo(std::FILE* stream);
+    // Writes everything to the stream (nothing when it is null) and empties the
+    // buffer; false when the write failed (recorded as an output failure).
+    bool FlushTo(std::FILE* stream);
 
 private:
     // At least n writable bytes at the end.

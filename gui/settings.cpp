@@ -7,30 +7,148 @@ namespace gui {
 
 namespace {
 
+using Kind = SettingKey::Kind;
+using G = SettingGroup;
+
 constexpr std::size_t kTextBuffer = 260;
 
-std::string Text(const char* section, const char* key, std::size_t size = kTextBuffer) {
-    return GetPrivateProfileString(section, key, "", size, SettingsFilePath());
+template <auto Group, auto Field> int& IntAt(Settings& s) {
+    return (s.*Group).*Field;
+}
+template <auto Group, auto Field> std::string& TextAt(Settings& s) {
+    return (s.*Group).*Field;
 }
 
-int Int(const char* section, const char* key, int fallback) {
-    return GetPrivateProfileInt(section, key, fallback, SettingsFilePath());
-}
-
-void Put(const char* section, const char* key, const std::string& value) {
-    PrepareSettingsFolder();
-    WritePrivateProfileString(section, key, value, SettingsFilePath());
-}
-
-void Put(const char* section, const char* key, int value) {
-    Put(section, key, std::to_string(value));
-}
-
+// Read checks.
 int NonZeroIsOne(int v) {
     return v != 0 ? 1 : 0;
 }
-int InRangeOr(int v, int low, int high, int fallback) {
-    return v < low || v > high ? fallback : v;
+template <int Low, int High, int Fallback> int InRangeOr(int v) {
+    return v < Low || v > High ? Fallback : v;
+}
+int PositiveOrMinusOne(int v) {
+    return v <= 0 ? -1 : v;
+}
+int BitonalLevel(int v) {
+    return v == -1 || (v >= 1 && v <= 255) ? v : -1;
+}
+int DiskLimit(int v) {
+    return v > 7 ? 1 : v;
+}
+template <int Value> int Always(int) {
+    return Value;
+}
+// "Char" granularity is not remembered.
+int OcrTypeWritten(int v) {
+    return v == 3 ? 2 : v;
+}
+
+SettingKey Text(G group, const char* section, const char* key, std::string& (*field)(Settings&),
+                std::size_t size = kTextBuffer) {
+    return {group, section, key, Kind::kText, 0, size, nullptr, nullptr, nullptr, field};
+}
+SettingKey Int(G group, const char* section, const char* key, int& (*field)(Settings&), int fallback,
+               int (*check)(int) = nullptr, int (*written)(int) = nullptr) {
+    return {group, section, key, Kind::kInt, fallback, 0, check, written, field, nullptr};
+}
+SettingKey Flag(G group, const char* section, const char* key, int& (*field)(Settings&)) {
+    return {group, section, key, Kind::kFlagText, 0, kTextBuffer, nullptr, nullptr, field, nullptr};
+}
+
+using S = Settings;
+using B = BatchSettings;
+using M = ManualSettings;
+using D = DecoderSettings;
+
+const std::vector<SettingKey> kKeys = {
+    Text(G::kLanguage, "common", "language", &TextAt<&S::common, &CommonSettings::szLanguage>, 40),
+    Flag(G::kHelp, "common", "enghelp", &IntAt<&S::common, &CommonSettings::bEnglishHelp>),
+    Text(G::kArchiver, "common", "wzip_path", &TextAt<&S::common, &CommonSettings::szWzipPath>),
+    Text(G::kArchiver, "common", "wzip_ext", &TextAt<&S::common, &CommonSettings::szWzipExt>),
+
+    Text(G::kBatch, "batch", "proj_path", &TextAt<&S::batch, &B::szProjPath>),
+    Text(G::kBatch, "batch", "outputpath", &TextAt<&S::batch, &B::szOutputPath>),
+    Text(G::kBatch, "batch", "djvupath", &TextAt<&S::batch, &B::szDjvuPath>),
+    Text(G::kBatch, "batch", "decoderprj", &TextAt<&S::batch, &B::szDecoderPrj>),
+    Int(G::kBatch, "batch", "burnDjvu", &IntAt<&S::batch, &B::bBurnDjvu>, 0),
+    Int(G::kBatch, "batch", "boolHyph", &IntAt<&S::batch, &B::bHyph>, 0),
+    Int(G::kBatch, "batch", "boolIgnore", &IntAt<&S::batch, &B::bIgnore>, 0),
+    Int(G::kBatch, "batch", "boolTest", &IntAt<&S::batch, &B::bTest>, 1),
+    Int(G::kBatch, "batch", "boolGenHtml", &IntAt<&S::batch, &B::bGenHtml>, 1),
+    Int(G::kBatch, "batch", "boolZipHtml", &IntAt<&S::batch, &B::bZipHtml>, 1),
+    Int(G::kBatch, "batch", "directUTF8", &IntAt<&S::batch, &B::bDirectUtf8>, 0),
+    Int(G::kBatch, "batch", "saveOcrLayer", &IntAt<&S::batch, &B::bSaveOcrLayer>, 1),
+    Int(G::kBatch, "batch", "ocr_type", &IntAt<&S::batch, &B::nOcrType>, 2, InRangeOr<1, 3, 2>,
+        OcrTypeWritten),
+
+    Text(G::kManual, "manual", "Workpath", &TextAt<&S::manual, &M::szWorkPath>),
+    Text(G::kManual, "manual", "Outputpath", &TextAt<&S::manual, &M::szOutputPath>),
+    Int(G::kManual, "manual", "boolHyph", &IntAt<&S::manual, &M::bHyph>, 0),
+    Int(G::kManual, "manual", "boolIgnore", &IntAt<&S::manual, &M::bIgnore>, 0),
+    Int(G::kManual, "manual", "boolTest", &IntAt<&S::manual, &M::bTest>, 1),
+    Int(G::kManual, "manual", "boolGenHtml", &IntAt<&S::manual, &M::bGenHtml>, 1),
+    Int(G::kManual, "manual", "boolZipHtml", &IntAt<&S::manual, &M::bZipHtml>, 1),
+    // The manual mode always starts with direct UTF-8 translation.
+    Int(G::kManual, "manual", "directUTF8", &IntAt<&S::manual, &M::bDirectUtf8>, 1, Always<1>),
+    Int(G::kManual, "manual", "bBurnDjvu", &IntAt<&S::manual, &M::bBurnDjvu>, 1),
+
+    Text(G::kBurn, "burnocr", "djvupath", &TextAt<&S::burn, &BurnSettings::szDjvuPath>),
+    Text(G::kBurn, "burnocr", "ocrpath", &TextAt<&S::burn, &BurnSettings::szOcrPath>),
+
+    Text(G::kExtract, "extract", "outputpath", &TextAt<&S::extract, &ExtractSettings::szOutputPath>),
+    Int(G::kExtract, "extract", "cvthtml", &IntAt<&S::extract, &ExtractSettings::bConvertHtml>, 0,
+        NonZeroIsOne),
+    Int(G::kExtract, "extract", "boolZipHtml", &IntAt<&S::extract, &ExtractSettings::bZipHtml>, 1),
+
+    Text(G::kDump, "dumppicture", "proj_path", &TextAt<&S::dump, &DumpSettings::szProjPath>),
+    Text(G::kDump, "dumppicture", "outputfile", &TextAt<&S::dump, &DumpSettings::szOutputFile>),
+
+    Int(G::kDecoder, "decoder", "outformat", &IntAt<&S::decoder, &D::nOutFormat>, 0, InRangeOr<0, 7, 0>),
+    Int(G::kDecoder, "decoder", "layer", &IntAt<&S::decoder, &D::nLayer>, 0, InRangeOr<0, 3, 0>),
+    Int(G::kDecoder, "decoder", "dpi", &IntAt<&S::decoder, &D::nDpi>, -1),
+    Int(G::kDecoder, "decoder", "hflip", &IntAt<&S::decoder, &D::bHFlip>, 0, NonZeroIsOne),
+    Int(G::kDecoder, "decoder", "vflip", &IntAt<&S::decoder, &D::bVFlip>, 0, NonZeroIsOne),
+    Int(G::kDecoder, "decoder", "rotangle", &IntAt<&S::decoder, &D::nRotate>, 0, InRangeOr<0, 3, 0>),
+    Int(G::kDecoder, "decoder", "gray", &IntAt<&S::decoder, &D::bToGray>, 0, NonZeroIsOne),
+    Int(G::kDecoder, "decoder", "bitonal", &IntAt<&S::decoder, &D::bToBitonal>, 0, NonZeroIsOne),
+    Int(G::kDecoder, "decoder", "bitonallevel", &IntAt<&S::decoder, &D::nBitonalLevel>, -1, BitonalLevel),
+    Int(G::kDecoder, "decoder", "resizew", &IntAt<&S::decoder, &D::nResizeW>, -1, PositiveOrMinusOne),
+    Int(G::kDecoder, "decoder", "resizeh", &IntAt<&S::decoder, &D::nResizeH>, -1, PositiveOrMinusOne),
+    Text(G::kDecoder, "decoder", "outputpath", &TextAt<&S::decoder, &D::szOutputPath>, 266),
+    Text(G::kDecoder, "decoder", "djvupath", &TextAt<&S::decoder, &D::szDjvuPath>),
+    Int(G::kDecoder, "decoder", "disklimit", &IntAt<&S::decoder, &D::nDiskLimit>, 1, DiskLimit),
+    // "Create missing pages" starts off on every opening.
+    Int(G::kDecoder, "decoder", "emptytiff", &IntAt<&S::decoder, &D::bEmptyTiff>, 0, Always<0>),
+};
+
+void ReadKey(const SettingKey& k, Settings& s) {
+    const std::string file = SettingsFilePath();
+    switch (k.kind) {
+    case Kind::kText:
+        k.textField(s) = GetPrivateProfileString(k.section, k.key, "", k.textSize, file);
+        break;
+    case Kind::kFlagText:
+        k.intField(s) =
+            GetPrivateProfileString(k.section, k.key, "", k.textSize, file).starts_with('1') ? 1 : 0;
+        break;
+    case Kind::kInt: {
+        const int v = GetPrivateProfileInt(k.section, k.key, k.defaultValue, file);
+        k.intField(s) = k.check ? k.check(v) : v;
+        break;
+    }
+    }
+}
+
+void WriteKey(const SettingKey& k, Settings& s) {
+    std::string value;
+    if (k.kind == Kind::kText) {
+        value = k.textField(s);
+    } else {
+        const int v = k.intField(s);
+        value = std::to_string(k.written ? k.written(v) : v);
+    }
+    PrepareSettingsFolder();
+    WritePrivateProfileString(k.section, k.key, value, SettingsFilePath());
 }
 
 } // namespace
@@ -40,177 +158,79 @@ Settings& AppSettings() {
     return settings;
 }
 
+const std::vector<SettingKey>& SettingKeys() {
+    return kKeys;
+}
+
+void ReadSettingGroup(SettingGroup group) {
+    Settings& s = AppSettings();
+    for (const SettingKey& k : kKeys)
+        if (k.group == group) ReadKey(k, s);
+    if (group == G::kHelp) s.common.szHelpFile = s.common.bEnglishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
+    if (group == G::kDecoder) {
+        s.decoder.szPageRange.clear();
+        if (s.decoder.bToGray) s.decoder.bToBitonal = 0;
+    }
+}
+
+void WriteSettingGroup(SettingGroup group) {
+    for (const SettingKey& k : kKeys)
+        if (k.group == group) WriteKey(k, AppSettings());
+}
+
 void ReadLanguageSetting() {
-    AppSettings().common.szLanguage = Text("common", "language", 40);
+    ReadSettingGroup(G::kLanguage);
 }
-
 void WriteLanguageSetting() {
-    Put("common", "language", AppSettings().common.szLanguage);
+    WriteSettingGroup(G::kLanguage);
 }
-
 void ReadHelpSetting() {
-    CommonSettings& c = AppSettings().common;
-    c.bEnglishHelp = Text("common", "enghelp").starts_with('1') ? 1 : 0;
-    c.szHelpFile = c.bEnglishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
+    ReadSettingGroup(G::kHelp);
 }
-
 void WriteHelpSetting() {
-    Put("common", "enghelp", AppSettings().common.bEnglishHelp);
+    WriteSettingGroup(G::kHelp);
 }
-
 void ReadArchiverSettings() {
-    CommonSettings& c = AppSettings().common;
-    c.szWzipPath = Text("common", "wzip_path");
-    c.szWzipExt = Text("common", "wzip_ext");
+    ReadSettingGroup(G::kArchiver);
 }
-
 void WriteArchiverSettings() {
-    const CommonSettings& c = AppSettings().common;
-    Put("common", "wzip_path", c.szWzipPath);
-    Put("common", "wzip_ext", c.szWzipExt);
+    WriteSettingGroup(G::kArchiver);
 }
-
 void ReadBatchSettings() {
-    BatchSettings& b = AppSettings().batch;
-    b.szProjPath = Text("batch", "proj_path");
-    b.szOutputPath = Text("batch", "outputpath");
-    b.szDjvuPath = Text("batch", "djvupath");
-    b.szDecoderPrj = Text("batch", "decoderprj");
-    b.bBurnDjvu = Int("batch", "burnDjvu", 0);
-    b.bHyph = Int("batch", "boolHyph", 0);
-    b.bIgnore = Int("batch", "boolIgnore", 0);
-    b.bTest = Int("batch", "boolTest", 1);
-    b.bGenHtml = Int("batch", "boolGenHtml", 1);
-    b.bZipHtml = Int("batch", "boolZipHtml", 1);
-    b.bDirectUtf8 = Int("batch", "directUTF8", 0);
-    b.bSaveOcrLayer = Int("batch", "saveOcrLayer", 1);
-    b.nOcrType = InRangeOr(Int("batch", "ocr_type", 2), 1, 3, 2);
+    ReadSettingGroup(G::kBatch);
 }
-
 void WriteBatchSettings() {
-    const BatchSettings& b = AppSettings().batch;
-    Put("batch", "proj_path", b.szProjPath);
-    Put("batch", "outputpath", b.szOutputPath);
-    Put("batch", "djvupath", b.szDjvuPath);
-    Put("batch", "decoderprj", b.szDecoderPrj);
-    Put("batch", "burnDjvu", b.bBurnDjvu);
-    Put("batch", "boolHyph", b.bHyph);
-    Put("batch", "boolIgnore", b.bIgnore);
-    Put("batch", "boolTest", b.bTest);
-    Put("batch", "boolGenHtml", b.bGenHtml);
-    Put("batch", "boolZipHtml", b.bZipHtml);
-    Put("batch", "directUTF8", b.bDirectUtf8);
-    Put("batch", "saveOcrLayer", b.bSaveOcrLayer);
-    Put("batch", "ocr_type", b.nOcrType == 3 ? 2 : b.nOcrType); // "Char" is not remembered
+    WriteSettingGroup(G::kBatch);
 }
-
 void ReadManualSettings() {
-    ManualSettings& m = AppSettings().manual;
-    m.szWorkPath = Text("manual", "Workpath");
-    m.szOutputPath = Text("manual", "Outputpath");
-    m.bHyph = Int("manual", "boolHyph", 0);
-    m.bIgnore = Int("manual", "boolIgnore", 0);
-    m.bTest = Int("manual", "boolTest", 1);
-    m.bGenHtml = Int("manual", "boolGenHtml", 1);
-    m.bZipHtml = Int("manual", "boolZipHtml", 1);
-    m.bDirectUtf8 = Int("manual", "directUTF8", 1);
-    m.bBurnDjvu = Int("manual", "bBurnDjvu", 1);
-    m.bDirectUtf8 = 1; // the manual mode always starts with direct UTF-8 translation
+    ReadSettingGroup(G::kManual);
 }
-
 void WriteManualSettings() {
-    const ManualSettings& m = AppSettings().manual;
-    Put("manual", "Workpath", m.szWorkPath);
-    Put("manual", "Outputpath", m.szOutputPath);
-    Put("manual", "boolHyph", m.bHyph);
-    Put("manual", "boolIgnore", m.bIgnore);
-    Put("manual", "boolTest", m.bTest);
-    Put("manual", "boolGenHtml", m.bGenHtml);
-    Put("manual", "boolZipHtml", m.bZipHtml);
-    Put("manual", "directUTF8", m.bDirectUtf8);
-    Put("manual", "bBurnDjvu", m.bBurnDjvu);
+    WriteSettingGroup(G::kManual);
 }
-
 void ReadBurnSettings() {
-    BurnSettings& b = AppSettings().burn;
-    b.szDjvuPath = Text("burnocr", "djvupath");
-    b.szOcrPath = Text("burnocr", "ocrpath");
+    ReadSettingGroup(G::kBurn);
 }
-
 void WriteBurnSettings() {
-    const BurnSettings& b = AppSettings().burn;
-    Put("burnocr", "djvupath", b.szDjvuPath);
-    Put("burnocr", "ocrpath", b.szOcrPath);
+    WriteSettingGroup(G::kBurn);
 }
-
 void ReadExtractSettings() {
-    ExtractSettings& e = AppSettings().extract;
-    e.szOutputPath = Text("extract", "outputpath");
-    e.bConvertHtml = NonZeroIsOne(Int("extract", "cvthtml", 0));
-    e.bZipHtml = Int("extract", "boolZipHtml", 1);
+    ReadSettingGroup(G::kExtract);
 }
-
 void WriteExtractSettings() {
-    const ExtractSettings& e = AppSettings().extract;
-    Put("extract", "outputpath", e.szOutputPath);
-    Put("extract", "cvthtml", e.bConvertHtml);
-    Put("extract", "boolZipHtml", e.bZipHtml);
+    WriteSettingGroup(G::kExtract);
 }
-
 void ReadDumpSettings() {
-    DumpSettings& d = AppSettings().dump;
-    d.szProjPath = Text("dumppicture", "proj_path");
-    d.szOutputFile = Text("dumppicture", "outputfile");
+    ReadSettingGroup(G::kDump);
 }
-
 void WriteDumpSettings() {
-    const DumpSettings& d = AppSettings().dump;
-    Put("dumppicture", "proj_path", d.szProjPath);
-    Put("dumppicture", "outputfile", d.szOutputFile);
+    WriteSettingGroup(G::kDump);
 }
-
 void ReadDecoderSettings() {
-    DecoderSettings& d = AppSettings().decoder;
-    d.nOutFormat = InRangeOr(Int("decoder", "outformat", 0), 0, 7, 0);
-    d.szPageRange.clear();
-    d.nLayer = InRangeOr(Int("decoder", "layer", 0), 0, 3, 0);
-    d.nDpi = Int("decoder", "dpi", -1);
-    d.bHFlip = NonZeroIsOne(Int("decoder", "hflip", 0));
-    d.bVFlip = NonZeroIsOne(Int("decoder", "vflip", 0));
-    d.nRotate = InRangeOr(Int("decoder", "rotangle", 0), 0, 3, 0);
-    d.bToGray = NonZeroIsOne(Int("decoder", "gray", 0));
-    d.bToBitonal = NonZeroIsOne(Int("decoder", "bitonal", 0));
-    if (d.bToGray) d.bToBitonal = 0;
-    const int level = Int("decoder", "bitonallevel", -1);
-    d.nBitonalLevel = level == -1 || (level >= 1 && level <= 255) ? level : -1;
-    d.nResizeW = Int("decoder", "resizew", -1);
-    if (d.nResizeW <= 0) d.nResizeW = -1;
-    d.nResizeH = Int("decoder", "resizeh", 0);
-    if (d.nResizeH <= 0) d.nResizeH = -1;
-    d.szOutputPath = Text("decoder", "outputpath", 266);
-    d.szDjvuPath = Text("decoder", "djvupath");
-    d.nDiskLimit = Int("decoder", "disklimit", 1);
-    if (d.nDiskLimit > 7) d.nDiskLimit = 1;
-    d.bEmptyTiff = 0; // "Create missing pages" starts off on every opening
+    ReadSettingGroup(G::kDecoder);
 }
-
 void WriteDecoderSettings() {
-    const DecoderSettings& d = AppSettings().decoder;
-    Put("decoder", "outformat", d.nOutFormat);
-    Put("decoder", "layer", d.nLayer);
-    Put("decoder", "dpi", d.nDpi);
-    Put("decoder", "hflip", d.bHFlip);
-    Put("decoder", "vflip", d.bVFlip);
-    Put("decoder", "rotangle", d.nRotate);
-    Put("decoder", "gray", d.bToGray);
-    Put("decoder", "bitonal", d.bToBitonal);
-    Put("decoder", "bitonallevel", d.nBitonalLevel);
-    Put("decoder", "resizew", d.nResizeW);
-    Put("decoder", "resizeh", d.nResizeH);
-    Put("decoder", "outputpath", d.szOutputPath);
-    Put("decoder", "djvupath", d.szDjvuPath);
-    Put("decoder", "disklimit", d.nDiskLimit);
-    Put("decoder", "emptytiff", d.bEmptyTiff);
+    WriteSettingGroup(G::kDecoder);
 }
 
 } // namespace gui

@@ -1,10 +1,13 @@
 // The settings file "Quillet.ini": every section and key the program keeps,
-// with their defaults and read checks. Each Read/Write pair moves one group of
-// keys between the file and the process-wide values of its owner; read errors
-// give the defaults and write failures are ignored.
+// with their defaults and read checks, in one table (SettingKeys). Each
+// Read/Write pair moves one group of keys between the file and the
+// process-wide values of its owner; read errors give the defaults and write
+// failures are ignored.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace gui {
 
@@ -64,6 +67,37 @@ struct Settings {
 
 // The process-wide values.
 Settings& AppSettings();
+
+// The groups of keys that one Read/Write pair moves.
+enum class SettingGroup { kLanguage, kHelp, kArchiver, kBatch, kManual, kBurn, kExtract, kDump, kDecoder };
+
+// One key of the settings file: where it is kept, what it holds, the default a
+// missing key reads as and the check a read value goes through.
+struct SettingKey {
+    enum class Kind {
+        kText,     // a text of at most textSize - 1 bytes
+        kInt,      // a number
+        kFlagText, // 1 when the text starts with "1", else 0
+    };
+    SettingGroup group;
+    const char* section;
+    const char* key;
+    Kind kind;
+    int defaultValue;                     // kInt
+    std::size_t textSize;                 // kText, kFlagText
+    int (*check)(int);                    // kInt: applied to the value read; null keeps it
+    int (*written)(int);                  // kInt: the value written for a value; null writes it
+    int& (*intField)(Settings&);          // kInt, kFlagText
+    std::string& (*textField)(Settings&); // kText
+};
+
+// Every key, in the order they are written.
+const std::vector<SettingKey>& SettingKeys();
+
+// Reads or writes every key of a group; reading also applies the group's rules
+// that join keys (the help file follows enghelp, gray excludes bitonal).
+void ReadSettingGroup(SettingGroup group);
+void WriteSettingGroup(SettingGroup group);
 
 void ReadLanguageSetting();
 void WriteLanguageSetting();

@@ -55,8 +55,7 @@ WizardFrame::~WizardFrame() {
 void WizardFrame::onInit() {
     hTitleFont = MakeTitleFont();
 
-    // The window menu of the original frame carried "&About..."; here it is the
-    // frame's context menu.
+    // "&About..." is on the frame's context menu.
     auto* about = new QAction(QString::fromStdString(LangText(ids::text::kAboutMenu)), widget());
     QObject::connect(about, &QAction::triggered, widget(), [this] { sendCommand(kAboutCommand); });
     widget()->addAction(about);

@@ -7,6 +7,7 @@
 #include "manual_mode_page.h"
 #include "page_table.h"
 #include "picture_dump_page.h"
+#include "text_layer_pages.h"
 #include "prompter.h"
 
 namespace modes {
@@ -29,6 +30,7 @@ void RegisterWorkflowPages() {
     gui::RegisterWizardPage(2, [] { return std::make_unique<ManualModePage>(); });
     gui::RegisterWizardPage(4, [] { return std::make_unique<BurnOcrPage>(); });
     gui::RegisterWizardPage(7, [] { return std::make_unique<PictureDumpPage>(); });
+    RegisterTextLayerPages();
 }
 
 } // namespace modes

@@ -15,8 +15,8 @@ packages=(
   djvulibre-bin libdjvulibre-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev
   libegl-dev libglu1-mesa-dev
-  libtiff-dev libpoppler-cpp-dev libzip-dev
-  hyperfine xvfb xauth imagemagick zip unzip fonts-dejavu-core python3
+  libtiff-dev libjpeg-dev libpoppler-cpp-dev libzip-dev
+  hyperfine xvfb xauth imagemagick ghostscript zip unzip fonts-dejavu-core python3
   dbus-x11 at-spi2-core python3-pyatspi
 )
 

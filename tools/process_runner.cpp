@@ -51,15 +51,15 @@ class FileDescriptor {
     int fd_ = -1;
 };
 
-// Reads what is waiting in a non-blocking pipe. Keeps bytes in `kept` up to the
-// limit and drops the rest. Returns false once the pipe is closed at the other end.
-bool DrainPipe(int fd, std::string* kept) {
+// Reads what is waiting in a non-blocking pipe. Keeps bytes in `kept` up to
+// `limit` and drops the rest. Returns false once the pipe is closed at the other end.
+bool DrainPipe(int fd, std::string* kept, std::size_t limit = kToolOutputLimit) {
     char chunk[65536];
     while (true) {
         ssize_t got = read(fd, chunk, sizeof chunk);
         if (got > 0) {
-            if (kept && kept->size() < kToolOutputLimit)
-                kept->append(chunk, std::min(static_cast<std::size_t>(got), kToolOutputLimit - kept->size()));
+            if (kept && kept->size() < limit)
+                kept->append(chunk, std::min(static_cast<std::size_t>(got), limit - kept->size()));
             continue;
         }
         if (got == 0) return false;
@@ -120,7 +120,7 @@ class SpawnSetup {
 };
 
 int RunTool(const std::string& directory, const std::string& program, const std::string& arguments,
-            std::optional<std::string>& output) {
+            std::optional<std::string>& output, std::size_t outputLimit) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return kToolNotStarted;
     FileDescriptor readEnd(ends[0]), writeEnd(ends[1]);
@@ -157,14 +157,14 @@ int RunTool(const std::string& directory, const std::string& program, const std:
         if (pipeOpen) {
             pollfd ready{readEnd.Get(), POLLIN, 0};
             poll(&ready, 1, kPollMilliseconds);
-            pipeOpen = DrainPipe(readEnd.Get(), &collected);
+            pipeOpen = DrainPipe(readEnd.Get(), &collected, outputLimit);
         } else {
             poll(nullptr, 0, kPollMilliseconds);
         }
     }
     // What the child wrote just before it ended is still in the pipe. A grandchild
     // may hold the pipe open, so this read never waits.
-    if (ended && pipeOpen) DrainPipe(readEnd.Get(), &collected);
+    if (ended && pipeOpen) DrainPipe(readEnd.Get(), &collected, outputLimit);
 
     if (!ended && !fault) {
         std::lock_guard guard(abandonedLock);
@@ -184,12 +184,12 @@ int RunTool(const std::string& directory, const std::string& program, const std:
 } // namespace
 
 int fnStartDjvUsed(const std::string& directory, const std::string& program, const std::string& arguments,
-                   std::optional<std::string>& output) {
+                   std::optional<std::string>& output, std::size_t outputLimit) {
     _bThreadCancel.store(0);
     output.reset();
     try {
         ReapAbandonedChildren();
-        return RunTool(directory, program, arguments, output);
+        return RunTool(directory, program, arguments, output, outputLimit);
     } catch (...) {
         return kToolFault;
     }

@@ -17,7 +17,8 @@ inline constexpr int kToolNotStarted = -1;   // the process could not be created
 inline constexpr int kToolCancelled = -1000; // the wait was ended by _bThreadCancel
 inline constexpr int kToolFault = -2;        // a fault inside the runner
 
-// At most this many bytes of a tool's output are kept.
+// At most this many bytes of a tool's output are kept, unless a caller that
+// expects more (a whole book's text) asks for a larger limit.
 inline constexpr std::size_t kToolOutputLimit = 200000;
 
 // Cancel request to the runner's wait loop, shared by the GUI thread and the one
@@ -28,11 +29,12 @@ extern std::atomic<int> _bThreadCancel;
 // runtime's rules (see command_line.h); the program path itself is never parsed.
 // The child starts in `directory`, with standard input from /dev/null and standard
 // output and error on one pipe that is drained while it runs. `output` receives
-// what it printed (at most kToolOutputLimit bytes; empty after a cancel) whenever
-// the process was started, and stays empty (nullopt) otherwise. A cancelled child
+// what it printed (at most `outputLimit` bytes, the rest is drained and dropped;
+// empty after a cancel) whenever the process was started, and stays empty
+// (nullopt) otherwise. A cancelled child
 // is not killed: it is left running and reaped later by ReapAbandonedChildren.
 int fnStartDjvUsed(const std::string& directory, const std::string& program, const std::string& arguments,
-                   std::optional<std::string>& output);
+                   std::optional<std::string>& output, std::size_t outputLimit = kToolOutputLimit);
 
 // Drains the pipes of children abandoned after a cancel and reaps those that have
 // ended. Called at every start of the runner and while the burn waits; returns the

@@ -15,6 +15,7 @@ namespace {
 struct WorkerBlock {
     std::string directory, program, arguments;
     std::optional<std::string>* output;
+    std::size_t outputLimit;
 };
 
 pthread_t worker;
@@ -22,7 +23,8 @@ bool workerStarted = false;
 
 void* WorkerBody(void* argument) {
     std::unique_ptr<WorkerBlock> block(static_cast<WorkerBlock*>(argument));
-    int result = fnStartDjvUsed(block->directory, block->program, block->arguments, *block->output);
+    int result = fnStartDjvUsed(block->directory, block->program, block->arguments, *block->output,
+                                block->outputLimit);
     // The result (and the output) are written before the flag clears; the GUI
     // thread reads them only after it has seen the flag clear.
     nWorkerResult.store(result, std::memory_order_release);
@@ -33,8 +35,9 @@ void* WorkerBody(void* argument) {
 } // namespace
 
 bool StartToolWorker(const std::string& directory, const std::string& program, const std::string& arguments,
-                     std::optional<std::string>* output) {
-    auto block = std::make_unique<WorkerBlock>(WorkerBlock{directory, program, arguments, output});
+                     std::optional<std::string>* output, std::size_t outputLimit) {
+    auto block =
+        std::make_unique<WorkerBlock>(WorkerBlock{directory, program, arguments, output, outputLimit});
     bWorkerRunning.store(1, std::memory_order_release);
 
     pthread_attr_t attributes;

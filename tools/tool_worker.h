@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "process_runner.h"
+
 namespace tools {
 
 // 1 from just before the worker starts until it has stored its result.
@@ -20,11 +22,11 @@ extern std::atomic<int> nWorkerResult;
 inline constexpr std::size_t kWorkerStackSize = 1 << 20;
 
 // Sets bWorkerRunning and starts the worker, which calls fnStartDjvUsed with these
-// values, stores the result and the output (through `output`, which must stay valid
-// until bWorkerRunning clears), then clears bWorkerRunning. When the thread cannot
-// be started, returns false with bWorkerRunning clear and nWorkerResult kToolFault.
+// values (keeping at most `outputLimit` bytes of output), stores the result and the output (through `output`,
+// which must stay valid until bWorkerRunning clears), then clears bWorkerRunning. When the thread cannot be
+// started, returns false with bWorkerRunning clear and nWorkerResult kToolFault.
 bool StartToolWorker(const std::string& directory, const std::string& program, const std::string& arguments,
-                     std::optional<std::string>* output);
+                     std::optional<std::string>* output, std::size_t outputLimit = kToolOutputLimit);
 
 // Releases the ended worker thread; call after bWorkerRunning has cleared.
 void JoinToolWorker();

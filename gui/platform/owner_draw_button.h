@@ -1,6 +1,6 @@
 // A push button whose face the owning dialog draws (onDrawItem). Hooks run
 // after the owner has drawn, so a control attached to the button can paint
-// over it, as a subclassed button procedure did after the original one.
+// over it after the button's own painting.
 #pragma once
 
 #include <QPushButton>

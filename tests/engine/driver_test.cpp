@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <sys/resource.h>
+
 using namespace engine;
 using testsupport::ReadFile;
 using testsupport::TempDir;
@@ -102,4 +108,37 @@ TEST_F(DriverTest, OutputThatCannotBeCreatedStopsBeforeReading) {
     std::filesystem::create_directory(dir / "blocked.html");
     EXPECT_EQ(Run(0, 0, {}, 1, dir / "blocked.txt"), kConversionNotStarted);
     EXPECT_EQ(boxes, (std::vector<std::string>{"**** file not created ***", "**** HTML file not created ***"}));
+}
+
+// A write that fails ends the run with its own result, which the desktop program
+// sees as well, and a message naming the output and the reason; the script then
+// has no "save", so djvused cannot save a book from it.
+TEST_F(DriverTest, FailedWritesEndTheRunWithTheirOwnResult) {
+    static std::vector<std::string> messages;
+    messages.clear();
+    Ui().reportMessage = [](const char* text) { messages.push_back(text); };
+
+    // The HTML page goes to a full device.
+    std::filesystem::create_symlink("/dev/full", dir / "full.djvu.html");
+    EXPECT_EQ(Run(0, 0, {}, 1, dir / "full.djvu.txt"), kConversionOutputFailed);
+    EXPECT_EQ(messages, (std::vector<std::string>{" Error writing to \"" + (dir / "full.djvu.html") +
+                                                  "\": " + std::strerror(ENOSPC)}));
+    EXPECT_EQ(ReadFile(dir / "full.djvu.txt").find("save"), std::string::npos);
+
+    // The script may not grow beyond 100 bytes: writes past that fail.
+    messages.clear();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = Run(0, 0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(result, kConversionOutputFailed);
+    EXPECT_EQ(messages, (std::vector<std::string>{" Error writing to \"" + (dir / "book.djvu.txt") + "\": " +
+                                                  std::strerror(EFBIG)}));
+    const std::string script = ReadFile(dir / "book.djvu.txt");
+    EXPECT_EQ(script.size(), 100u);
+    EXPECT_EQ(script.find("save"), std::string::npos);
 }

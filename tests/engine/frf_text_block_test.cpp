@@ -72,7 +72,7 @@ TEST_F(FrfReaderTest, LayoutBranchesReadThrough) {
         std::string pictures;
     };
     const Case cases[] = {
-        {"v10 picture in the text", 10, "frame1.block1.layout.a",
+        {"v10 picture in the text", 10, "frame1.block1.layout.firstRuns",
          ByteWriter()
              .U32(n)
              .U32(2)
@@ -89,7 +89,7 @@ TEST_F(FrfReaderTest, LayoutBranchesReadThrough) {
              .Zeros(3)
              .Bytes(),
          "\nPicture in text (fnBlock_Unknow2)"},
-        {"v15 picture in a table cell", 15, "frame1.block1.layout.b",
+        {"v15 picture in a table cell", 15, "frame1.block1.layout.secondRuns",
          ByteWriter()
              .U32(n)
              .U32(1)
@@ -113,7 +113,7 @@ TEST_F(FrfReaderTest, LayoutBranchesReadThrough) {
              .Zeros(5)
              .Bytes(),
          "\nPicture in table cell"},
-        {"v15 m=1 with a counted skip", 15, "frame1.block1.layout.b",
+        {"v15 m=1 with a counted skip", 15, "frame1.block1.layout.secondRuns",
          ByteWriter()
              .U32(n)
              .U32(1)
@@ -130,7 +130,7 @@ TEST_F(FrfReaderTest, LayoutBranchesReadThrough) {
              .Zeros(5)
              .Bytes(),
          ""},
-        {"v15 m=1 with a picture", 15, "frame1.block1.layout.b",
+        {"v15 m=1 with a picture", 15, "frame1.block1.layout.secondRuns",
          ByteWriter()
              .U32(n)
              .U32(1)
@@ -150,7 +150,7 @@ TEST_F(FrfReaderTest, LayoutBranchesReadThrough) {
              .U32(0)
              .Bytes(),
          ""},
-        {"v27 three run tables and every run kind", 27, "frame1.block1.layout.b",
+        {"v27 three run tables and every run kind", 27, "frame1.block1.layout.secondRuns",
          ByteWriter()
              .U32(n)
              .U32(1)
@@ -299,8 +299,9 @@ TEST_F(FrfReaderTest, LayoutRejectsWhatItDoesNotKnow) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"v6 run count 2", 6, "frame1.block1.layout.a", ByteWriter().U32(n).U32(2).U32(n).U32(0).Bytes()},
-        {"v15 m=3 without a picture", 15, "frame1.block1.layout.b",
+        {"v6 run count 2", 6, "frame1.block1.layout.firstRuns",
+         ByteWriter().U32(n).U32(2).U32(n).U32(0).Bytes()},
+        {"v15 m=3 without a picture", 15, "frame1.block1.layout.secondRuns",
          ByteWriter()
              .U32(n)
              .U32(1)
@@ -316,11 +317,11 @@ TEST_F(FrfReaderTest, LayoutRejectsWhatItDoesNotKnow) {
              .U32(0)
              .U8(2)
              .Bytes()},
-        {"v15 m=2", 15, "frame1.block1.layout.b",
+        {"v15 m=2", 15, "frame1.block1.layout.secondRuns",
          ByteWriter().U32(n).U32(1).U32(n).Zeros(4).U32(n).U32(1).U32(n).U8(0).U32(n).U32(2).Bytes()},
-        {"v27 z=4", 27, "frame1.block1.layout.b",
+        {"v27 z=4", 27, "frame1.block1.layout.secondRuns",
          ByteWriter().U32(n).U32(1).U32(n).Zeros(4).U8(0).U8(4).Bytes()},
-        {"v27 run kind 3", 27, "frame1.block1.layout.b",
+        {"v27 run kind 3", 27, "frame1.block1.layout.secondRuns",
          ByteWriter()
              .U32(n)
              .U32(1)
@@ -386,10 +387,12 @@ TEST_F(FrfReaderTest, BlockFailuresAreReportedWithFrameBlockStepAndOffset) {
          -1, engine::FRF_BAD_FORMAT, "1:1:222", at("frame1.block1.mask")},
         {"mask array count", &v15, v15.PatchedAt("frame1.block1.mask", 0, 0), "frame1.block1.mask", 0,
          engine::FRF_BAD_FORMAT, "1:1:231", at("frame1.block1.mask", 4)},
-        {"run table count", &v15, v15.PatchedAt("frame1.block1.layout.a", 0, 0), "frame1.block1.layout.a", 0,
-         engine::FRF_BAD_FORMAT, "1:1:241", at("frame1.block1.layout.a", 4)},
-        {"second run table sum", &v15, v15.PatchedAt("frame1.block1.layout.b", 8, 1),
-         "frame1.block1.layout.b", 15, engine::FRF_BAD_FORMAT, "1:1:242", at("frame1.block1.layout.b", 16)},
+        {"run table count", &v15, v15.PatchedAt("frame1.block1.layout.firstRuns", 0, 0),
+         "frame1.block1.layout.firstRuns", 0, engine::FRF_BAD_FORMAT, "1:1:241",
+         at("frame1.block1.layout.firstRuns", 4)},
+        {"second run table sum", &v15, v15.PatchedAt("frame1.block1.layout.secondRuns", 8, 1),
+         "frame1.block1.layout.secondRuns", 15, engine::FRF_BAD_FORMAT, "1:1:242",
+         at("frame1.block1.layout.secondRuns", 16)},
         {"paragraph cut short", &v15, v15.TruncatedAt("frame1.block1.layout.paragraph", 4),
          "frame1.block1.layout.paragraph", 0, engine::FRF_READ_FAILED, "1:1:246",
          at("frame1.block1.layout.paragraph", 4)},

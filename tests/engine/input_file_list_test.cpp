@@ -80,6 +80,24 @@ TEST(InputFileList, ListFileKeepsItsOrderAndReportsMissingFiles) {
     EXPECT_FALSE(InputFileList("@" + (dir / "nolist.txt"), 0, 0).Ok());
 }
 
+// A list line may be 64 KiB long; a longer one makes the list unusable at once,
+// without being read further or taken for a file name.
+TEST(InputFileList, ListLinesLongerThan64KiBRefuseTheList) {
+    TempDir dir;
+    Touch(dir / "b.frf");
+    const std::string blanks(64 * 1024, ' ');
+    testsupport::WriteFile(dir / "blank.txt", blanks + "\nb.frf\n");
+    InputFileList blank("@" + (dir / "blank.txt"), 0, 0);
+    EXPECT_TRUE(blank.Ok());
+    EXPECT_EQ(Paths(blank), (std::vector<std::string>{dir / "b.frf"}));
+
+    testsupport::WriteFile(dir / "long.txt", "b.frf\n" + blanks + "x\nb.frf\n");
+    testing::internal::CaptureStderr();
+    InputFileList tooLong("@" + (dir / "long.txt"), 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(tooLong.Ok());
+}
+
 TEST(PageNumbers, SequentialSkipsListedPagesAndNamesGiveTheirDigits) {
     const uint16_t skip[] = {6, 7};
     int counter = 4;

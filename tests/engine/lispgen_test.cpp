@@ -1,3 +1,4 @@
+#include "script_shape.h"
 #include "script_writer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -235,17 +236,6 @@ TEST(ScriptWriter, LineCoordinatesKeepTheirLow16Bits) {
     EXPECT_NE(run.Script().find("\n (line 4464 1390 4474 1380"), std::string::npos);
 }
 
-TEST(ScriptWriter, ItemsBelowThePageGetNegativeCoordinates) {
-    WriterRun run;
-    run.Writer().BeginPage(1, 1000, 100);
-    auto boxes = BoxesFor(u"x", 10, 120, 130);
-    boxes.push_back({});
-    run.Block(u"x", boxes, {{10, 120, 20, 130, 1}}, {10, 120, 20, 130});
-    std::string script = run.Script();
-    EXPECT_NE(script.find("\n (line 10 -20 20 -30\n  (word 10 -20 20 -30 \"x\")"), std::string::npos)
-        << script;
-}
-
 // What a damaged work file can make the reader pass on: the writer keeps every
 // word whole and never reaches outside its data.
 TEST(ScriptWriter, OddInputIsWrittenWholeAndBalanced) {
@@ -278,28 +268,39 @@ TEST(ScriptWriter, OddInputIsWrittenWholeAndBalanced) {
     EXPECT_NE(script.find("\"ok\""), std::string::npos);
     EXPECT_NE(script.find("\"abc\""), std::string::npos);
     EXPECT_EQ(script.find("\"zz\""), std::string::npos);
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < script.size(); ++i) {
-        char c = script[i];
-        if (c == '\\') ++i;
-        else if (c == '"') inString = !inString;
-        else if (!inString && c == '(') ++depth;
-        else if (!inString && c == ')') --depth;
-        ASSERT_GE(depth, 0);
-    }
-    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(testsupport::ScriptShapeFault(script), "");
 }
 
-// A damaged work file can give any int as the page height: flipped values wrap as
-// 32-bit arithmetic does instead of overflowing.
-TEST(ScriptWriter, PageHeightsAtTheEndsOfTheIntRangeWrap) {
-    WriterRun run;
-    run.Writer().BeginPage(1, 1000, -2147480140);
-    auto boxes = BoxesFor(u"ab", 0, 6208, 6208);
-    boxes.push_back({});
-    run.Block(u"ab", boxes, {{0, 6208, 20, 6208, 2}}, {0, 6208, 20, 6208});
-    std::string script = run.Script();
-    EXPECT_NE(script.find("\n (line 0 2147480948 20 2147480947"), std::string::npos) << script;
-    EXPECT_NE(script.find("(word 0 2147480948 20 2147480947 \"ab\")"), std::string::npos) << script;
+// djvulibre reads text geometry as 16-bit signed numbers: every value is held in
+// 0..32767 as it is written, and a box that holding collapses widens inwards.
+TEST(ScriptWriter, CoordinatesAreHeldWhereDjvulibreCanReadThem) {
+    struct Case {
+        const char* what;
+        int width, height;
+        CharBox box;       // the one word's box, also its line's rectangle
+        const char* page;  // width and height as written
+        const char* zone;  // the line's and the word's box as written
+    } cases[] = {
+        {"in range: unchanged", 1000, 1400, {10, 100, 20, 120}, "1000 1400", "10 1300 20 1280"},
+        {"below the page", 1000, 100, {10, 120, 20, 130}, "1000 100", "10 1 20 0"},
+        {"at the highest values", 32767, 32767, {32767, 0, 32767, 0}, "32767 32767", "32766 32767 32767 32766"},
+        {"too large a page", 40000, 50000, {35000, 100, 36000, 200}, "32767 32767", "32766 32767 32767 32766"},
+        {"empty page", 0, -5, {1, 2, 3, 4}, "1 1", "1 1 3 0"},
+        {"height near the lowest int", 1000, -2147480140, {0, 6208, 20, 6208}, "1000 1", "0 32767 20 32766"},
+        {"height at the highest int", 1000, 2147483647, {0, 10, 20, 30}, "1000 32767", "0 32767 20 32766"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriterRun run;
+        run.Writer().BeginPage(1, c.width, c.height);
+        const CharBox& b = c.box;
+        run.Block(u"x", {b, {}}, {{b.left, b.top, b.right, b.bottom, 1}}, {b.left, b.top, b.right, b.bottom});
+        const std::string script = run.Script();
+        const std::string zone = c.zone;
+        EXPECT_NE(script.find(std::string("\n(page 0 0 ") + c.page + "\n (line " + zone + "\n  (word " + zone +
+                              " \"x\")"),
+                  std::string::npos)
+            << script;
+        EXPECT_EQ(testsupport::ScriptShapeFault(script), "");
+    }
 }

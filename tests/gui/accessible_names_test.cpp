@@ -2,6 +2,8 @@
 // an assistive tool will hear it, and the names follow the texts that the
 // program and the language packs set.
 #include "dialog.h"
+#include "ids/controls.h"
+#include "ids/test_dialogs.h"
 #include "language_pack.h"
 #include "shell_fixture.h"
 
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+namespace names_test = ids::accessible_names;
 
 namespace {
 
@@ -88,13 +92,14 @@ TEST(AccessibleNames, EveryVisibleControlOfEveryTemplateIsNamed) {
 }
 
 TEST(AccessibleNames, ALabelNamesItsFieldAndTheNameFollowsItsText) {
-    platform::Dialog d(9003);
+    platform::Dialog d(names_test::kTemplate);
     ASSERT_TRUE(d.createModeless(nullptr));
-    QWidget* books = d.control(201);
+    QWidget* books = d.control(names_test::kBooks);
     EXPECT_EQ(SpokenName(books), "Books:");
-    d.setText(200, "&Livres:");
+    d.setText(names_test::kBooksLabel, "&Livres:");
     EXPECT_EQ(SpokenName(books), "Livres:");
-    EXPECT_EQ(static_cast<QLabel*>(d.control(200))->text(), "&Livres:"); // still its mnemonic
+    EXPECT_EQ(static_cast<QLabel*>(d.control(names_test::kBooksLabel))->text(),
+              "&Livres:"); // still its mnemonic
     d.destroy();
 }
 
@@ -106,20 +111,20 @@ void CollectAccessibles(QAccessibleInterface* face, std::vector<QObject*>& into)
 }
 
 TEST(AccessibleNames, ControlsNeverShownAreNotPresentedButStillWork) {
-    platform::Dialog d(9003);
+    platform::Dialog d(names_test::kTemplate);
     ASSERT_TRUE(d.createModeless(nullptr));
-    QWidget* held = d.control(202);
+    QWidget* held = d.control(names_test::kHeld);
     ASSERT_NE(held, nullptr);
     std::vector<QObject*> presented;
     CollectAccessibles(QAccessible::queryAccessibleInterface(d.widget()), presented);
-    EXPECT_NE(std::find(presented.begin(), presented.end(), d.control(201)), presented.end());
+    EXPECT_NE(std::find(presented.begin(), presented.end(), d.control(names_test::kBooks)), presented.end());
     EXPECT_EQ(std::find(presented.begin(), presented.end(), held), presented.end());
     EXPECT_FALSE(held->isVisible());
 
-    d.setText(202, "Still held");
-    d.enable(202, false);
-    EXPECT_EQ(d.text(202), "Still held");
-    EXPECT_FALSE(d.isEnabled(202));
+    d.setText(names_test::kHeld, "Still held");
+    d.enable(names_test::kHeld, false);
+    EXPECT_EQ(d.text(names_test::kHeld), "Still held");
+    EXPECT_FALSE(d.isEnabled(names_test::kHeld));
     d.destroy();
 }
 
@@ -133,15 +138,15 @@ TEST_F(AccessibleNamesInPacks, NamesFollowTheLanguagePack) {
     ASSERT_EQ(gui::Lang().Languages().size(), 1u);
     platform::Dialog frame(1213);
     ASSERT_TRUE(frame.createModeless(nullptr));
-    EXPECT_EQ(SpokenName(frame.control(28415)), "Language");
-    EXPECT_EQ(SpokenName(frame.control(21210)), "Contact");
+    EXPECT_EQ(SpokenName(frame.control(ids::wizard_frame::kLanguageList)), "Language");
+    EXPECT_EQ(SpokenName(frame.control(ids::wizard_frame::kContactLine)), "Contact");
     EXPECT_EQ(SpokenName(frame.control(9)), "Help");
 
     ASSERT_EQ(gui::Lang().LoadPack(&gui::Lang().Languages()[0]), 1);
     gui::ApplyToDialog(frame, "main_DLG");
-    EXPECT_EQ(SpokenName(frame.control(28415)), "Язык");
-    EXPECT_EQ(SpokenName(frame.control(21210)), "Контакт");
+    EXPECT_EQ(SpokenName(frame.control(ids::wizard_frame::kLanguageList)), "Язык");
+    EXPECT_EQ(SpokenName(frame.control(ids::wizard_frame::kContactLine)), "Контакт");
     EXPECT_EQ(SpokenName(frame.control(9)), "Справка");
-    EXPECT_EQ(SpokenName(frame.control(28427)), "Справка по-английски");
+    EXPECT_EQ(SpokenName(frame.control(ids::wizard_frame::kEnglishHelp)), "Справка по-английски");
     frame.destroy();
 }

@@ -4,6 +4,8 @@
 #include "dialog.h"
 #include "directory_walker.h"
 #include "enter_folder.h"
+#include "ids/strings.h"
+#include "ids/test_dialogs.h"
 #include "shell_fixture.h"
 #include "sort_list_box.h"
 #include "text_buffer.h"
@@ -11,6 +13,8 @@
 
 #include <filesystem>
 #include <unistd.h>
+
+namespace layer = ids::layer_test;
 
 using namespace gui;
 namespace fs = std::filesystem;
@@ -79,16 +83,16 @@ TEST_F(HelperTest, WalkerGoesBreadthFirstAndSkipsDotFoldersAndLinks) {
 }
 
 TEST_F(HelperTest, SortListBoxKeepsTheFirstOfEqualTexts) {
-    platform::Dialog d(9001);
+    platform::Dialog d(layer::kTemplate);
     ASSERT_TRUE(d.createModeless(nullptr));
     const char* texts[] = {"b", "A", "a", "b"};
-    for (int i = 0; i < 4; ++i) d.listAdd(106, texts[i], 100 + i);
-    SortListBox(d, 106);
-    ASSERT_EQ(d.listCount(106), 3);
-    EXPECT_EQ(d.listText(106, 0), "A");
-    EXPECT_EQ(d.listText(106, 1), "a");
-    EXPECT_EQ(d.listText(106, 2), "b");
-    EXPECT_EQ(d.listData(106, 2), 100); // the first "b"
+    for (int i = 0; i < 4; ++i) d.listAdd(layer::kList, texts[i], 100 + i);
+    SortListBox(d, layer::kList);
+    ASSERT_EQ(d.listCount(layer::kList), 3);
+    EXPECT_EQ(d.listText(layer::kList, 0), "A");
+    EXPECT_EQ(d.listText(layer::kList, 1), "a");
+    EXPECT_EQ(d.listText(layer::kList, 2), "b");
+    EXPECT_EQ(d.listData(layer::kList, 2), 100); // the first "b"
     d.destroy();
 }
 
@@ -106,26 +110,27 @@ TEST_F(HelperTest, TextBufferGrowsInSteps) {
 }
 
 TEST_F(HelperTest, ChoosersGiveTheSystemsResultForms) {
-    platform::Dialog d(9001);
+    platform::Dialog d(layer::kTemplate);
     ASSERT_TRUE(d.createModeless(nullptr));
     const std::vector<FileFilter> filters = {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}};
     std::string result = "stale";
 
     prompts.answerFiles({"/books/one.djvu"});
-    EXPECT_EQ(ChooseOpenFiles(&d, 25052, "/books", result, filters, 26000), 1);
+    EXPECT_EQ(ChooseOpenFiles(&d, ids::text::kChooseDjvuFile, "/books", result, filters, 26000), 1);
     EXPECT_EQ(result, "/books/one.djvu");
 
     prompts.answerFiles({"/books/a.djvu", "/books/b.djv"});
-    EXPECT_EQ(ChooseOpenFiles(&d, 25052, "/books", result, filters, 26000), 1);
+    EXPECT_EQ(ChooseOpenFiles(&d, ids::text::kChooseDjvuFile, "/books", result, filters, 26000), 1);
     EXPECT_EQ(result, std::string("/books\0a.djvu\0b.djv\0\0", 21)); // names end with an empty text
     EXPECT_EQ(SplitMultipleSelection(result), (std::vector<std::string>{"/books/a.djvu", "/books/b.djv"}));
     EXPECT_EQ(SplitMultipleSelection("/books/one.djvu"), std::vector<std::string>{"/books/one.djvu"});
 
     prompts.answerFiles({"/books/a.djvu", "/books/b.djv"});
-    EXPECT_EQ(ChooseOpenFiles(&d, 25052, "/books", result, filters, 10), 0); // does not fit
+    EXPECT_EQ(ChooseOpenFiles(&d, ids::text::kChooseDjvuFile, "/books", result, filters, 10),
+              0); // does not fit
     EXPECT_EQ(result, "");
 
-    EXPECT_EQ(ChooseOpenFile(&d, 25052, "/books", result, filters), 0); // cancelled
+    EXPECT_EQ(ChooseOpenFile(&d, ids::text::kChooseDjvuFile, "/books", result, filters), 0); // cancelled
     const platform::FileRequest& last = prompts.fileRequests().back();
     EXPECT_EQ(last.title, "Select DJVU file");
     EXPECT_EQ(last.initialFolder, "/books");
@@ -133,7 +138,7 @@ TEST_F(HelperTest, ChoosersGiveTheSystemsResultForms) {
 
     std::string file = "proposed.txt";
     prompts.answerFiles({"/out/chosen.txt"});
-    EXPECT_EQ(ChooseSaveFile(&d, 25051, "/out", file, filters, "txt"), 1);
+    EXPECT_EQ(ChooseSaveFile(&d, ids::text::kChooseOcrTextFile, "/out", file, filters, "txt"), 1);
     EXPECT_EQ(file, "/out/chosen.txt");
     EXPECT_EQ(prompts.fileRequests().back().proposedName, "proposed.txt");
 

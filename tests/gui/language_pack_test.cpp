@@ -2,6 +2,8 @@
 // packs shipped with the program.
 #include "dialog.h"
 #include "dialog_driver.h"
+#include "ids/strings.h"
+#include "ids/test_dialogs.h"
 #include "shell_fixture.h"
 #include "string_table.h"
 
@@ -9,6 +11,8 @@
 
 #include <map>
 #include <set>
+
+namespace layer = ids::layer_test;
 
 using namespace gui;
 
@@ -45,24 +49,24 @@ TEST_F(LanguagePackTest, MissingFolderGivesNoPacks) {
 }
 
 TEST_F(LanguagePackTest, LoaderFollowsTheLineRules) {
-    writePack("odd.ini", "20099=before any section\n"
+    writePack("odd.ini", "30099=before any section\n"
                          "[common]\n"
                          "name=Odd\n"
-                         "20010=inside common is skipped\n"
+                         "30010=inside common is skipped\n"
                          "[wait_DLG\n"
-                         "\t 20031 =  \"  four blanks  \"  \n"
+                         "\t 30031 =  \"  four blanks  \"  \n"
                          "Titlebar=The title\n"
                          "0=zero id\n"
                          "-5=minus\n"
-                         "20032 no equals sign\n"
-                         "; 20033=comment\n"
-                         "20034==starts with equals\n"
-                         "20035=\"\n"
-                         "20036=@ only a marker\n"
-                         "20037=first\n"
-                         "20037=second\n"
+                         "30032 no equals sign\n"
+                         "; 30033=comment\n"
+                         "30034==starts with equals\n"
+                         "30035=\"\n"
+                         "30036=@ only a marker\n"
+                         "30037=first\n"
+                         "30037=second\n"
                          "[WAIT_DLG]\n"
-                         "20038=in the second section of that name\n"
+                         "30038=in the second section of that name\n"
                          "[common_text]\r\n"
                          "25016=<&Back\r\n"
                          "25077=@at sign\r\n");
@@ -73,21 +77,21 @@ TEST_F(LanguagePackTest, LoaderFollowsTheLineRules) {
     EXPECT_EQ(sections[0].name, "wait_DLG"); // no "]": the name runs to the end of the line
     std::vector<std::pair<int, std::string>> entries;
     for (const LangEntry& e : sections[0].entries) entries.emplace_back(e.id, e.text);
-    const std::vector<std::pair<int, std::string>> expected = {{20031, "  four blanks  "},
+    const std::vector<std::pair<int, std::string>> expected = {{30031, "  four blanks  "},
                                                                {-1, "The title"},
-                                                               {20034, "=starts with equals"},
-                                                               {20035, "\""},
-                                                               {20036, "@ only a marker"},
-                                                               {20037, "first"},
-                                                               {20037, "second"}};
+                                                               {30034, "=starts with equals"},
+                                                               {30035, "\""},
+                                                               {30036, "@ only a marker"},
+                                                               {30037, "first"},
+                                                               {30037, "second"}};
     EXPECT_EQ(entries, expected);
 
-    EXPECT_EQ(Lang().FindText(20037, "Wait_dlg"), "first");
-    EXPECT_EQ(Lang().FindText(20038, "wait_DLG"), "@"); // only the first section of a name counts
-    EXPECT_EQ(Lang().FindText(20010, "common"), "@");
-    EXPECT_EQ(LangText(25016), "<&Back");
-    EXPECT_EQ(LangText(25077), "Note");  // "@..." counts as missing
-    EXPECT_EQ(LangText(25079), "Error"); // not in the pack: built in
+    EXPECT_EQ(Lang().FindText(30037, "Wait_dlg"), "first");
+    EXPECT_EQ(Lang().FindText(30038, "wait_DLG"), "@"); // only the first section of a name counts
+    EXPECT_EQ(Lang().FindText(30010, "common"), "@");
+    EXPECT_EQ(LangText(ids::text::kPrevButton), "<&Back");
+    EXPECT_EQ(LangText(ids::text::kNoteCaption), "Note");   // "@..." counts as missing
+    EXPECT_EQ(LangText(ids::text::kErrorCaption), "Error"); // not in the pack: built in
     EXPECT_EQ(LangText(24999), "???24999???");
 }
 
@@ -101,12 +105,12 @@ TEST_F(LanguagePackTest, CommonSectionPlacedLastStillNamesThePack) {
 
 TEST_F(LanguagePackTest, LongLinesContinueAsTheNextLine) {
     // 998 bytes per read: the rest of a longer line is read as a line of its own.
-    const std::string first = "20031=" + std::string(992, 'a');
-    writePack("long.ini", "[common]\nname=Long\n[s]\n" + first + "20032=tail\n");
+    const std::string first = "30031=" + std::string(992, 'a');
+    writePack("long.ini", "[common]\nname=Long\n[s]\n" + first + "30032=tail\n");
     Lang().ScanLanguages();
     ASSERT_EQ(Lang().LoadPack(PackNamed("Long")), 1);
-    EXPECT_EQ(Lang().FindText(20031, "s"), std::string(992, 'a'));
-    EXPECT_EQ(Lang().FindText(20032, "s"), "tail");
+    EXPECT_EQ(Lang().FindText(30031, "s"), std::string(992, 'a'));
+    EXPECT_EQ(Lang().FindText(30032, "s"), "tail");
 }
 
 TEST_F(LanguagePackTest, UnreadablePackKeepsTheActiveOne) {
@@ -116,13 +120,13 @@ TEST_F(LanguagePackTest, UnreadablePackKeepsTheActiveOne) {
     LanguageFile gone{(dir.Path() / "Language" / "gone.ini").string(), "Gone"};
     EXPECT_EQ(Lang().LoadPack(&gone), 0);
     EXPECT_EQ(Lang().LoadPack(nullptr), 0);
-    EXPECT_EQ(LangText(25016), "<Good");
+    EXPECT_EQ(LangText(ids::text::kPrevButton), "<Good");
 }
 
 TEST_F(LanguagePackTest, WithoutAPackTextsAreBuiltIn) {
-    EXPECT_EQ(LangText(25016), "<&Prev");
-    EXPECT_EQ(LangText2(25079), "Error");
-    EXPECT_EQ(LangText(25058), "Can't start %s from directory\n\"%s\"");
+    EXPECT_EQ(LangText(ids::text::kPrevButton), "<&Prev");
+    EXPECT_EQ(LangText2(ids::text::kErrorCaption), "Error");
+    EXPECT_EQ(LangText(ids::text::kCannotStartTool), "Can't start %s from directory\n\"%s\"");
 }
 
 TEST_F(LanguagePackTest, ApplySetsTitleAndNamedControlsInOrder) {
@@ -130,13 +134,13 @@ TEST_F(LanguagePackTest, ApplySetsTitleAndNamedControlsInOrder) {
               "[common]\nname=P\n[layer]\nTitle=Window\n100=first\n100=second\n4242=no such control\n");
     Lang().ScanLanguages();
     ASSERT_EQ(Lang().LoadPack(PackNamed("P")), 1);
-    platform::Dialog d(9001);
+    platform::Dialog d(layer::kTemplate);
     ASSERT_TRUE(d.createModeless(nullptr));
-    d.setText(101, "&Go");
+    d.setText(layer::kGo, "&Go");
     ApplyToDialog(d, "LAYER");
     EXPECT_EQ(d.title(), "Window");
-    EXPECT_EQ(d.text(100), "second"); // both applied, the later stays
-    EXPECT_EQ(d.text(101), "&Go");    // not named: unchanged
+    EXPECT_EQ(d.text(layer::kEdit), "second"); // both applied, the later stays
+    EXPECT_EQ(d.text(layer::kGo), "&Go");      // not named: unchanged
     d.destroy();
 }
 
@@ -180,7 +184,7 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
         d.destroy();
     }
     // Every built-in text has its Russian one.
-    for (int id = 25010; id <= 25103; ++id) {
+    for (int id : ids::text::kAll) {
         std::string builtIn;
         if (!LoadBuiltinString(id, builtIn)) continue;
         const bool reportLine = builtIn.starts_with("\r\n"); // a pack line cannot start with a line break

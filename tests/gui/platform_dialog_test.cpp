@@ -3,6 +3,7 @@
 #include "animation_control.h"
 #include "dialog.h"
 #include "dialog_driver.h"
+#include "ids/test_dialogs.h"
 #include "scripted_prompter.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+namespace layer = ids::layer_test;
+namespace layer_page = ids::layer_page;
 
 using namespace platform;
 namespace drive = platform::testing;
@@ -19,7 +23,7 @@ namespace {
 // Records what the layer delivers.
 class Recorder : public Dialog {
   public:
-    explicit Recorder(int id = 9001) : Dialog(id) {}
+    explicit Recorder(int id = layer::kTemplate) : Dialog(id) {}
     std::vector<std::pair<int, int>> commands;
     std::vector<std::vector<std::string>> drops;
     std::vector<int> drawn;
@@ -49,28 +53,29 @@ class Recorder : public Dialog {
 TEST(PlatformDialog, ControlsKeepTheirTextsAndStatesById) {
     Recorder d;
     ASSERT_TRUE(d.createModeless(nullptr));
-    d.setText(100, "C:/books");
-    d.setText(108, "&Output && more");
-    d.setText(101, "&Run");
-    EXPECT_EQ(d.text(100), "C:/books");
-    EXPECT_EQ(d.text(108), "&Output && more");                                // what was set comes back...
-    EXPECT_EQ(static_cast<QLabel*>(d.control(108))->text(), "Output & more"); // ...shown without markers
-    EXPECT_EQ(d.text(101), "&Run");
+    d.setText(layer::kEdit, "C:/books");
+    d.setText(layer::kLabel, "&Output && more");
+    d.setText(layer::kGo, "&Run");
+    EXPECT_EQ(d.text(layer::kEdit), "C:/books");
+    EXPECT_EQ(d.text(layer::kLabel), "&Output && more"); // what was set comes back...
+    EXPECT_EQ(static_cast<QLabel*>(d.control(layer::kLabel))->text(),
+              "Output & more"); // ...shown without markers
+    EXPECT_EQ(d.text(layer::kGo), "&Run");
     EXPECT_FALSE(d.has(4242));
     EXPECT_EQ(d.text(4242), "");
 
-    d.checkRadio(103, 105, 104);
-    EXPECT_TRUE(d.isChecked(104));
-    d.checkRadio(103, 105, 105);
-    EXPECT_FALSE(d.isChecked(104));
-    EXPECT_TRUE(d.isChecked(105));
-    d.check(105, false);
-    EXPECT_FALSE(d.isChecked(105)); // a radio can be cleared by the program
+    d.checkRadio(layer::kR1, layer::kR3, layer::kR2);
+    EXPECT_TRUE(d.isChecked(layer::kR2));
+    d.checkRadio(layer::kR1, layer::kR3, layer::kR3);
+    EXPECT_FALSE(d.isChecked(layer::kR2));
+    EXPECT_TRUE(d.isChecked(layer::kR3));
+    d.check(layer::kR3, false);
+    EXPECT_FALSE(d.isChecked(layer::kR3)); // a radio can be cleared by the program
 
-    d.enable(101, false);
-    d.show(102, false);
-    EXPECT_FALSE(d.isEnabled(101));
-    EXPECT_FALSE(d.isShown(102));
+    d.enable(layer::kGo, false);
+    d.show(layer::kFlag, false);
+    EXPECT_FALSE(d.isEnabled(layer::kGo));
+    EXPECT_FALSE(d.isShown(layer::kFlag));
     d.destroy();
 }
 
@@ -95,9 +100,9 @@ TEST(PlatformDialog, NumbersInEditsFollowTheDialogIntegerRules) {
         {"99999999999", false, false, 0},
     };
     for (const Case& c : cases) {
-        d.setText(100, c.text);
+        d.setText(layer::kEdit, c.text);
         bool ok = !c.ok;
-        EXPECT_EQ(d.intValue(100, &ok, c.isSigned), c.value) << c.text;
+        EXPECT_EQ(d.intValue(layer::kEdit, &ok, c.isSigned), c.value) << c.text;
         EXPECT_EQ(ok, c.ok) << c.text;
     }
     d.destroy();
@@ -106,27 +111,28 @@ TEST(PlatformDialog, NumbersInEditsFollowTheDialogIntegerRules) {
 TEST(PlatformDialog, EditLimitCountsUtf8Bytes) {
     Recorder d;
     ASSERT_TRUE(d.createModeless(nullptr));
-    d.limitText(100, 5);
-    d.focus(100);
-    drive::Type(d, 100, "abcdefg");
-    EXPECT_EQ(d.text(100), "abcde");
-    d.setText(100, "");
-    drive::Type(d, 100, "жжж"); // two bytes each
-    EXPECT_EQ(d.text(100), "жж");
+    d.limitText(layer::kEdit, 5);
+    d.focus(layer::kEdit);
+    drive::Type(d, layer::kEdit, "abcdefg");
+    EXPECT_EQ(d.text(layer::kEdit), "abcde");
+    d.setText(layer::kEdit, "");
+    drive::Type(d, layer::kEdit, "жжж"); // two bytes each
+    EXPECT_EQ(d.text(layer::kEdit), "жж");
     d.destroy();
 }
 
 TEST(PlatformDialog, UserInputArrivesAsCommands) {
     Recorder d;
     ASSERT_TRUE(d.createModeless(nullptr));
-    drive::Click(d, 101);
-    drive::Click(d, 102);
-    drive::Type(d, 100, "x");
-    d.listAdd(106, "one"); // the program's own list changes are not reported
-    d.listSetCurrent(106, 0);
-    const std::vector<std::pair<int, int>> expected = {{101, Clicked}, {102, Clicked}, {100, EditChanged}};
+    drive::Click(d, layer::kGo);
+    drive::Click(d, layer::kFlag);
+    drive::Type(d, layer::kEdit, "x");
+    d.listAdd(layer::kList, "one"); // the program's own list changes are not reported
+    d.listSetCurrent(layer::kList, 0);
+    const std::vector<std::pair<int, int>> expected = {
+        {layer::kGo, Clicked}, {layer::kFlag, Clicked}, {layer::kEdit, EditChanged}};
     EXPECT_EQ(d.commands, expected);
-    EXPECT_TRUE(d.isChecked(102));
+    EXPECT_TRUE(d.isChecked(layer::kFlag));
     d.destroy();
 }
 
@@ -134,51 +140,51 @@ TEST(PlatformDialog, ListsKeepDataSortAndSearchFromAStartIndex) {
     Recorder d;
     ASSERT_TRUE(d.createModeless(nullptr));
     // The drop-down is sorted: items land in case-insensitive order and none is selected.
-    d.listAdd(107, "russian", 3);
-    d.listAdd(107, "English (UK)", 2);
-    d.listAdd(107, "English", 1);
-    ASSERT_EQ(d.listCount(107), 3);
-    EXPECT_EQ(d.listText(107, 0), "English");
-    EXPECT_EQ(d.listData(107, 0), 1);
-    EXPECT_EQ(d.listText(107, 2), "russian");
-    EXPECT_EQ(d.listCurrent(107), -1);
+    d.listAdd(layer::kCombo, "russian", 3);
+    d.listAdd(layer::kCombo, "English (UK)", 2);
+    d.listAdd(layer::kCombo, "English", 1);
+    ASSERT_EQ(d.listCount(layer::kCombo), 3);
+    EXPECT_EQ(d.listText(layer::kCombo, 0), "English");
+    EXPECT_EQ(d.listData(layer::kCombo, 0), 1);
+    EXPECT_EQ(d.listText(layer::kCombo, 2), "russian");
+    EXPECT_EQ(d.listCurrent(layer::kCombo), -1);
 
-    EXPECT_EQ(d.listFindPrefix(107, 0, "english"), 1); // starts after the first item
-    EXPECT_EQ(d.listFindPrefix(107, 1, "English"), 0); // and wraps round
-    EXPECT_EQ(d.listFindPrefix(107, 0, "RUS"), 2);
-    EXPECT_EQ(d.listFindPrefix(107, 0, ""), -1);
-    EXPECT_EQ(d.listFindPrefix(107, 0, "German"), -1);
+    EXPECT_EQ(d.listFindPrefix(layer::kCombo, 0, "english"), 1); // starts after the first item
+    EXPECT_EQ(d.listFindPrefix(layer::kCombo, 1, "English"), 0); // and wraps round
+    EXPECT_EQ(d.listFindPrefix(layer::kCombo, 0, "RUS"), 2);
+    EXPECT_EQ(d.listFindPrefix(layer::kCombo, 0, ""), -1);
+    EXPECT_EQ(d.listFindPrefix(layer::kCombo, 0, "German"), -1);
 
     // The list box is not sorted and allows several selected items.
-    d.listAdd(106, "b", 10);
-    d.listAdd(106, "a", 20);
-    d.listInsert(106, 0, "c", 30);
-    d.listSetSelected(106, 0, true);
-    d.listSetSelected(106, 2, true);
-    EXPECT_EQ(d.listSelected(106), (std::vector<int>{0, 2}));
-    d.listDelete(106, 0);
-    EXPECT_EQ(d.listText(106, 0), "b");
-    EXPECT_EQ(d.listData(106, 1), 20);
-    EXPECT_EQ(d.listData(106, 7), 0); // out of range reads nothing
+    d.listAdd(layer::kList, "b", 10);
+    d.listAdd(layer::kList, "a", 20);
+    d.listInsert(layer::kList, 0, "c", 30);
+    d.listSetSelected(layer::kList, 0, true);
+    d.listSetSelected(layer::kList, 2, true);
+    EXPECT_EQ(d.listSelected(layer::kList), (std::vector<int>{0, 2}));
+    d.listDelete(layer::kList, 0);
+    EXPECT_EQ(d.listText(layer::kList, 0), "b");
+    EXPECT_EQ(d.listData(layer::kList, 1), 20);
+    EXPECT_EQ(d.listData(layer::kList, 7), 0); // out of range reads nothing
     d.destroy();
 }
 
 TEST(PlatformDialog, ProgressStepWrapsPastTheTop) {
     Recorder d;
     ASSERT_TRUE(d.createModeless(nullptr));
-    d.progressSetRange(109, 0, 10);
-    d.progressSetStep(109, 4);
-    for (int i = 0; i < 3; ++i) d.progressStepIt(109);
-    EXPECT_EQ(d.progressPos(109), 2); // 12 wraps to 2
-    d.progressSetBarColour(109, QColor(255, 0, 0));
-    EXPECT_EQ(d.control(109)->property("barColour").value<QColor>(), QColor(255, 0, 0));
+    d.progressSetRange(layer::kBar, 0, 10);
+    d.progressSetStep(layer::kBar, 4);
+    for (int i = 0; i < 3; ++i) d.progressStepIt(layer::kBar);
+    EXPECT_EQ(d.progressPos(layer::kBar), 2); // 12 wraps to 2
+    d.progressSetBarColour(layer::kBar, QColor(255, 0, 0));
+    EXPECT_EQ(d.control(layer::kBar)->property("barColour").value<QColor>(), QColor(255, 0, 0));
     d.destroy();
 }
 
 TEST(PlatformDialog, ModalRunEndsOnEscapeAndDestroysTheWindow) {
     Recorder d;
     d.atInit = [](Recorder& r) {
-        QTimer::singleShot(0, r.widget(), [&r] { drive::Key(r, 100, Qt::Key_Escape); });
+        QTimer::singleShot(0, r.widget(), [&r] { drive::Key(r, layer::kEdit, Qt::Key_Escape); });
     };
     EXPECT_EQ(d.runModal(nullptr), IdCancel);
     EXPECT_EQ(d.inits, 1);
@@ -204,17 +210,17 @@ TEST(PlatformDialog, MissingTemplateFailsCleanly) {
 TEST(PlatformDialog, ChildPageHelpAndDropsAndDestroyOrder) {
     Recorder frame;
     ASSERT_TRUE(frame.createModeless(nullptr));
-    Recorder page(9002);
-    ASSERT_TRUE(page.createChild(&frame, frame.control(106)->parentWidget()));
+    Recorder page(layer_page::kTemplate);
+    ASSERT_TRUE(page.createChild(&frame, frame.control(layer::kList)->parentWidget()));
     EXPECT_EQ(page.parentDialog(), &frame);
 
     // F1 in the page goes to the frame when the page does not take it.
-    page.focus(200);
-    drive::Key(page, 200, Qt::Key_F1);
+    page.focus(layer_page::kField);
+    drive::Key(page, layer_page::kField, Qt::Key_F1);
     EXPECT_EQ(page.helps, 1);
     EXPECT_EQ(frame.helps, 1);
     page.handleHelp = true;
-    drive::Key(page, 200, Qt::Key_F1);
+    drive::Key(page, layer_page::kField, Qt::Key_F1);
     EXPECT_EQ(page.helps, 2);
     EXPECT_EQ(frame.helps, 1);
 
@@ -248,11 +254,11 @@ TEST(PlatformDialog, PostedCommandsWaitForTheEventLoop) {
 TEST(PlatformDialog, OwnerDrawnButtonAsksItsDialogAndSizesInDialogUnits) {
     Recorder d;
     ASSERT_TRUE(d.createModeless(nullptr));
-    d.control(110)->grab();
-    EXPECT_EQ(d.drawn, std::vector<int>{110});
+    d.control(layer::kDrawn)->grab();
+    EXPECT_EQ(d.drawn, std::vector<int>{layer::kDrawn});
     const QRect px = d.dialogUnitsToPixels(QRect(0, 0, 40, 16));
-    EXPECT_GE(d.control(110)->width(), px.width());
-    EXPECT_GE(d.control(110)->height(), px.height());
+    EXPECT_GE(d.control(layer::kDrawn)->width(), px.width());
+    EXPECT_GE(d.control(layer::kDrawn)->height(), px.height());
     EXPECT_GT(px.width(), 40); // a character is wider than four pixels
     d.destroy();
 }

@@ -3,6 +3,9 @@
 #include "private_profile.h"
 #include "shell_fixture.h"
 
+#include <set>
+#include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -258,6 +261,95 @@ TEST_F(SettingsTest, ReadChecksRepairStoredValues) {
     writeSettings("[common]\nenghelp=1x\n");
     ReadHelpSetting();
     EXPECT_EQ(s.common.szHelpFile, "LINTAVA-EN.HLP");
+}
+
+namespace {
+
+// The names every key has in the file, spelt here on their own: a key the table
+// misspells is written under a name this list does not hold.
+const std::set<std::string> kFileKeys = {
+    "common/language",        "common/enghelp",       "common/wzip_path",    "common/wzip_ext",
+    "batch/proj_path",        "batch/outputpath",     "batch/djvupath",      "batch/decoderprj",
+    "batch/burnDjvu",         "batch/boolHyph",       "batch/boolIgnore",    "batch/boolTest",
+    "batch/boolGenHtml",      "batch/boolZipHtml",    "batch/directUTF8",    "batch/saveOcrLayer",
+    "batch/ocr_type",         "manual/Workpath",      "manual/Outputpath",   "manual/boolHyph",
+    "manual/boolIgnore",      "manual/boolTest",      "manual/boolGenHtml",  "manual/boolZipHtml",
+    "manual/directUTF8",      "manual/bBurnDjvu",     "burnocr/djvupath",    "burnocr/ocrpath",
+    "extract/outputpath",     "extract/cvthtml",      "extract/boolZipHtml", "dumppicture/proj_path",
+    "dumppicture/outputfile", "decoder/outformat",    "decoder/layer",       "decoder/dpi",
+    "decoder/hflip",          "decoder/vflip",        "decoder/rotangle",    "decoder/gray",
+    "decoder/bitonal",        "decoder/bitonallevel", "decoder/resizew",     "decoder/resizeh",
+    "decoder/outputpath",     "decoder/djvupath",     "decoder/disklimit",   "decoder/emptytiff",
+};
+
+// "section/key" of every key=value line of a settings file.
+std::set<std::string> KeysOf(const std::string& file) {
+    std::set<std::string> keys;
+    std::istringstream lines(file);
+    std::string line, section;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.starts_with('[') && line.ends_with(']'))
+            section = line.substr(1, line.size() - 2);
+        else if (const auto eq = line.find('='); eq != std::string::npos)
+            keys.insert(section + "/" + line.substr(0, eq));
+    }
+    return keys;
+}
+
+// What a read gives back for `v` once it was written.
+int ReadBack(const SettingKey& k, int v) {
+    if (k.written) v = k.written(v);
+    return k.check ? k.check(v) : v;
+}
+
+} // namespace
+
+TEST_F(SettingsTest, EveryKeyRoundTripsUnderItsFileName) {
+    Settings& s = AppSettings();
+    s = Settings();
+    // A value other than the default for every key, one that its read check and
+    // its written form keep where there is one.
+    for (const SettingKey& k : SettingKeys()) {
+        if (k.kind == SettingKey::Kind::kText) {
+            k.textField(s) = std::string(k.section) + "/" + k.key + " value";
+            continue;
+        }
+        int value = k.defaultValue + 1;
+        for (int candidate : {1, 2, 3, 5, 640, -7})
+            if (candidate != k.defaultValue && ReadBack(k, candidate) == candidate) {
+                value = candidate;
+                break;
+            }
+        k.intField(s) = value;
+    }
+    s.decoder.bToGray = 0; // gray would clear bitonal on reading; bitonal carries the 1
+    const Settings written = s;
+
+    const std::pair<void (*)(), void (*)()> groups[] = {
+        {ReadLanguageSetting, WriteLanguageSetting},   {ReadHelpSetting, WriteHelpSetting},
+        {ReadArchiverSettings, WriteArchiverSettings}, {ReadBatchSettings, WriteBatchSettings},
+        {ReadManualSettings, WriteManualSettings},     {ReadBurnSettings, WriteBurnSettings},
+        {ReadExtractSettings, WriteExtractSettings},   {ReadDumpSettings, WriteDumpSettings},
+        {ReadDecoderSettings, WriteDecoderSettings},
+    };
+    for (const auto& group : groups) group.second();
+    const std::set<std::string> fileKeys = KeysOf(settings());
+    for (const std::string& key : fileKeys)
+        EXPECT_TRUE(kFileKeys.count(key)) << "written under a wrong name: " << key;
+    for (const std::string& key : kFileKeys) EXPECT_TRUE(fileKeys.count(key)) << "not written: " << key;
+
+    s = Settings();
+    for (const auto& group : groups) group.first();
+    Settings expected = written;
+    for (const SettingKey& k : SettingKeys()) {
+        const std::string name = std::string(k.section) + "/" + k.key;
+        if (k.kind == SettingKey::Kind::kText) {
+            EXPECT_EQ(k.textField(s), k.textField(expected)) << name;
+        } else {
+            EXPECT_EQ(k.intField(s), ReadBack(k, k.intField(expected))) << name;
+        }
+    }
 }
 
 TEST_F(SettingsTest, LanguageNameIsCutToItsBuffer) {

@@ -4,6 +4,8 @@
 #include "controls/button.h"
 #include "dialog_driver.h"
 #include "help_window.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
 #include "mode_page.h"
 #include "shell_fixture.h"
 #include "wizard_frame.h"
@@ -25,7 +27,7 @@ class FrameTest : public ShellTest {
     }
     void open() {
         ReadLanguageSetting();
-        AppTitle() = LangText(25019);
+        AppTitle() = LangText(ids::text::kAppTitle);
         ASSERT_TRUE(frame.createModeless(nullptr));
         drive::Settle();
     }
@@ -51,13 +53,13 @@ TEST_F(FrameTest, ModeButtonsOpenTheirPagesAndPrevReturnsKeepingTheMode) {
         const char* next;
     };
     const Case cases[] = {
-        {20710, 3, 3, "DJVU Decoder", "&Finish"},
-        {20711, 1, 2, "Manual mode", "&Finish"},
-        {20712, 2, 1, "Batch processing mode", "&Next>"},
-        {20713, 4, 4, "Burn OCR file in DjVu", "&Finish"},
-        {20714, 5, 5, "Extract OCR Layer", "&Finish"},
-        {20715, 6, 6, "Remove OCR Layer", "&Finish"},
-        {20716, 7, 7, "Dump Pictures Info (for ScanKromsator)", "&Next>"},
+        {ids::mode_page::kDecoderModeButton, 3, 3, "DJVU Decoder", "&Finish"},
+        {ids::mode_page::kManualModeButton, 1, 2, "Manual mode", "&Finish"},
+        {ids::mode_page::kBatchModeButton, 2, 1, "Batch processing mode", "&Next>"},
+        {ids::mode_page::kBurnModeButton, 4, 4, "Burn OCR file in DjVu", "&Finish"},
+        {ids::mode_page::kExtractModeButton, 5, 5, "Extract OCR Layer", "&Finish"},
+        {ids::mode_page::kRemoveModeButton, 6, 6, "Remove OCR Layer", "&Finish"},
+        {ids::mode_page::kDumpButton, 7, 7, "Dump Pictures Info (for ScanKromsator)", "&Next>"},
     };
     for (const Case& c : cases) {
         drive::Click(*frame.currentPage(), c.button);
@@ -86,8 +88,8 @@ TEST_F(FrameTest, ModeButtonsOpenTheirPagesAndPrevReturnsKeepingTheMode) {
 TEST_F(FrameTest, SpaceOnTheFocusedBatchButtonOpensBatchProcessing) {
     open();
     frame.widget()->activateWindow();
-    ASSERT_TRUE(modePage()->control(20712)->hasFocus());
-    drive::Key(*modePage(), 20712, Qt::Key_Space);
+    ASSERT_TRUE(modePage()->control(ids::mode_page::kBatchModeButton)->hasFocus());
+    drive::Key(*modePage(), ids::mode_page::kBatchModeButton, Qt::Key_Space);
     drive::Settle();
     EXPECT_EQ(frame.nSelectedMode, 2);
     EXPECT_EQ(frame.nCurrentPage, 1);
@@ -95,10 +97,10 @@ TEST_F(FrameTest, SpaceOnTheFocusedBatchButtonOpensBatchProcessing) {
 
 TEST_F(FrameTest, EscapeEndsLikeExitAndThePageWritesItsSettings) {
     ReadLanguageSetting();
-    AppTitle() = LangText(25019);
+    AppTitle() = LangText(ids::text::kAppTitle);
     int code = -2;
     QTimer::singleShot(0, [this] {
-        drive::Click(*frame.currentPage(), 20713); // burn page
+        drive::Click(*frame.currentPage(), ids::mode_page::kBurnModeButton); // burn page
         drive::Settle();
         AppSettings().burn.szDjvuPath = "/books/";
         drive::Click(frame, WizardFrame::kEnglishHelp);
@@ -116,7 +118,7 @@ TEST_F(FrameTest, EscapeEndsLikeExitAndThePageWritesItsSettings) {
 TEST_F(FrameTest, SwitchingPagesWritesTheLeavingPagesSettings) {
     writeSettings("[batch]\nocr_type=3\nboolTest=0\n");
     open();
-    drive::Click(*frame.currentPage(), 20712);
+    drive::Click(*frame.currentPage(), ids::mode_page::kBatchModeButton);
     drive::Settle();
     EXPECT_EQ(AppSettings().batch.nOcrType, 3);
     drive::Click(frame, WizardFrame::kPrev);
@@ -129,8 +131,8 @@ TEST_F(FrameTest, F1OpensTheContentsOnTheModePageAndThePageContextElsewhere) {
     writeSettings("[common]\nenghelp=1\n");
     open();
     EXPECT_TRUE(frame.isChecked(WizardFrame::kEnglishHelp));
-    modePage()->focus(20712);
-    drive::Key(*modePage(), 20712, Qt::Key_F1);
+    modePage()->focus(ids::mode_page::kBatchModeButton);
+    drive::Key(*modePage(), ids::mode_page::kBatchModeButton, Qt::Key_F1);
     platform::HelpState help = platform::CurrentHelp();
     EXPECT_TRUE(help.open);
     EXPECT_EQ(help.context, 0);
@@ -138,7 +140,7 @@ TEST_F(FrameTest, F1OpensTheContentsOnTheModePageAndThePageContextElsewhere) {
     EXPECT_TRUE(frame.bHelpOpen);
 
     drive::Click(frame, WizardFrame::kRussianHelp);
-    drive::Click(*frame.currentPage(), 20714);
+    drive::Click(*frame.currentPage(), ids::mode_page::kExtractModeButton);
     drive::Settle();
     frame.currentPage()->widget()->setFocus();
     drive::Key(*frame.currentPage(), 0, Qt::Key_F1);
@@ -184,7 +186,7 @@ TEST_F(FrameTest, WithoutEnglishNoPackIsApplied) {
     open();
     EXPECT_EQ(frame.listCurrent(WizardFrame::kLanguageList), -1);
     EXPECT_EQ(frame.text(WizardFrame::kHelp), "&Help");
-    EXPECT_EQ(frame.title(), LangText(25019));
+    EXPECT_EQ(frame.title(), LangText(ids::text::kAppTitle));
 }
 
 TEST_F(FrameTest, PackTitleReplacesTheCaptionOnlyWhenChosenLater) {
@@ -207,13 +209,16 @@ TEST_F(FrameTest, WalksEveryPageInRussianAndBack) {
     open();
     EXPECT_EQ(frame.text(WizardFrame::kTitleLine), "Выбор режима");
     EXPECT_EQ(frame.text(WizardFrame::kExit), "&Выход");
-    EXPECT_EQ(modePage()->text(19011), "Пакетный режим OCR");
-    for (int button : {20710, 20711, 20712, 20713, 20714, 20715, 20716}) {
+    EXPECT_EQ(modePage()->text(ids::mode_page::kBatchLabel), "Пакетный режим OCR");
+    for (int button : {ids::mode_page::kDecoderModeButton, ids::mode_page::kManualModeButton,
+                       ids::mode_page::kBatchModeButton, ids::mode_page::kBurnModeButton,
+                       ids::mode_page::kExtractModeButton, ids::mode_page::kRemoveModeButton,
+                       ids::mode_page::kDumpButton}) {
         drive::Click(*frame.currentPage(), button);
         drive::Settle();
         EXPECT_EQ(frame.text(WizardFrame::kPrev), "<&Назад");
         EXPECT_EQ(frame.text(WizardFrame::kTitleLine), LangText(FindPage(frame.nCurrentPage)->titleId));
-        EXPECT_TRUE(frame.currentPage()->text(29990).starts_with("Этот режим"));
+        EXPECT_TRUE(frame.currentPage()->text(ids::placeholder_page::kNotice).starts_with("Этот режим"));
         drive::Click(frame, WizardFrame::kPrev);
         drive::Settle();
     }
@@ -224,7 +229,7 @@ TEST_F(FrameTest, WalksEveryPageInRussianAndBack) {
     frame.sendCommand(WizardFrame::kLanguageList, platform::SelChange);
     EXPECT_EQ(frame.text(WizardFrame::kTitleLine), "Select mode");
     EXPECT_EQ(frame.text(WizardFrame::kExit), "&Exit");
-    EXPECT_EQ(modePage()->text(19011), "Batch mode OCR manager");
+    EXPECT_EQ(modePage()->text(ids::mode_page::kBatchLabel), "Batch mode OCR manager");
 }
 
 // Pixels of a picture button at a point, as it is drawn now.
@@ -235,8 +240,8 @@ static QColor PixelAt(QWidget* w, QPoint p) {
 TEST_F(FrameTest, PictureButtonsTrackHotAndPressedStates) {
     open();
     ModePage* page = modePage();
-    QWidget* batch = page->control(20712);
-    QWidget* manual = page->control(20711);
+    QWidget* batch = page->control(ids::mode_page::kBatchModeButton);
+    QWidget* manual = page->control(ids::mode_page::kManualModeButton);
     const QColor background = batch->palette().color(batch->backgroundRole());
     const int midY = batch->height() / 2;
     const QPoint leftEdge(0, midY), bottomEdge(batch->width() / 2, batch->height() - 1);
@@ -244,14 +249,14 @@ TEST_F(FrameTest, PictureButtonsTrackHotAndPressedStates) {
     // Flat: no frame until the mouse is over it.
     EXPECT_EQ(PixelAt(batch, leftEdge), background);
     drive::MouseMove(batch, batch->rect().center());
-    EXPECT_TRUE(page->button(20712)->hot());
+    EXPECT_TRUE(page->button(ids::mode_page::kBatchModeButton)->hot());
     EXPECT_EQ(PixelAt(batch, leftEdge), QColor(Qt::white));
     EXPECT_EQ(PixelAt(batch, bottomEdge), QColor(128, 128, 128));
 
     // Held down: a sunken double black frame and the picture one pixel lower right.
     const QImage before = batch->grab().toImage();
     drive::MousePress(batch, batch->rect().center());
-    EXPECT_TRUE(page->button(20712)->pressed());
+    EXPECT_TRUE(page->button(ids::mode_page::kBatchModeButton)->pressed());
     const QImage pressed = batch->grab().toImage();
     EXPECT_EQ(pressed.pixelColor(leftEdge), QColor(Qt::black));
     EXPECT_EQ(pressed.pixelColor(1, midY), QColor(Qt::black));
@@ -261,23 +266,23 @@ TEST_F(FrameTest, PictureButtonsTrackHotAndPressedStates) {
 
     // Moving straight onto the next button leaves exactly one hot.
     drive::MouseRelease(batch, QPoint(-50, -50)); // released outside: no click
-    EXPECT_FALSE(page->button(20712)->pressed());
+    EXPECT_FALSE(page->button(ids::mode_page::kBatchModeButton)->pressed());
     EXPECT_EQ(frame.nCurrentPage, 0);
     drive::MouseMove(manual, manual->rect().center());
-    EXPECT_TRUE(page->button(20711)->hot());
-    EXPECT_FALSE(page->button(20712)->hot());
-    EXPECT_EQ(HotButton(), page->button(20711));
+    EXPECT_TRUE(page->button(ids::mode_page::kManualModeButton)->hot());
+    EXPECT_FALSE(page->button(ids::mode_page::kBatchModeButton)->hot());
+    EXPECT_EQ(HotButton(), page->button(ids::mode_page::kManualModeButton));
     EXPECT_EQ(PixelAt(batch, leftEdge), background);
 
     // Over the page's background nothing stays hot.
     drive::MouseMove(page->widget(), QPoint(1, 1));
     EXPECT_EQ(HotButton(), nullptr);
-    EXPECT_FALSE(page->button(20711)->hot());
+    EXPECT_FALSE(page->button(ids::mode_page::kManualModeButton)->hot());
 }
 
 TEST_F(FrameTest, MagentaInAPictureShowsTheBackground) {
     open();
-    QWidget* batch = modePage()->control(20712);
+    QWidget* batch = modePage()->control(ids::mode_page::kBatchModeButton);
     const QImage bitmap(QStringLiteral(":/bitmaps/1110.png"));
     ASSERT_EQ(bitmap.pixelColor(0, 0), QColor(255, 0, 255));
     const QImage shown = batch->grab().toImage();
@@ -292,10 +297,10 @@ TEST_F(FrameTest, DroppedFilesReachTheShownPage) {
     open();
     // Record what reaches the page through the frame.
     struct DropPage : WizardPage {
-        DropPage() : WizardPage("placeholder_page", "burnocrSDLG", 25034) {}
+        DropPage() : WizardPage("placeholder_page", "burnocrSDLG", ids::text::kBurnPageTitle) {}
         std::vector<std::string> got;
         void onInit() override {
-            startPage(25018);
+            startPage(ids::text::kFinishButton);
             acceptFrameDrops(true);
         }
         void onDrop(const std::vector<std::string>& paths) override { got = paths; }
@@ -307,7 +312,7 @@ TEST_F(FrameTest, DroppedFilesReachTheShownPage) {
         shown = p.get();
         return p;
     });
-    drive::Click(*frame.currentPage(), 20713);
+    drive::Click(*frame.currentPage(), ids::mode_page::kBurnModeButton);
     drive::Settle();
     ASSERT_EQ(frame.currentPage(), shown);
     EXPECT_TRUE(frame.acceptsDrops());
@@ -324,7 +329,7 @@ TEST(FatalErrorTest, ShowsTheTextAndEndsWithCodeOne) {
         {
             platform::ScriptedPrompter prompts;
             AppTitle() = "Lintava";
-            FatalError(25011);
+            FatalError(ids::text::kOutOfMemory);
         },
         ::testing::ExitedWithCode(1), "");
 }

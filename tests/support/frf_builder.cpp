@@ -270,7 +270,7 @@ class Builder {
 
     void Layout(const std::string& name, uint32_t n, const std::vector<FrfLine>& lines,
                 const FrfRect& paragraph) {
-        Section(name + ".layout.a", [&] { // one run over the whole text
+        Section(name + ".layout.firstRuns", [&] { // one run over the whole text
             w_.U32(n);
             if (n == 0)
                 w_.U32(0);
@@ -279,7 +279,7 @@ class Builder {
             else
                 w_.U32(1).U32(n).Zeros(14);
         });
-        Section(name + ".layout.b", [&] {
+        Section(name + ".layout.secondRuns", [&] {
             if (v_ == 10) {
                 w_.U32(n).U32(1).U32(n).Zeros(14);
             } else if (v_ == 15 || v_ == 27) {

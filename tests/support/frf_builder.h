@@ -119,7 +119,7 @@ struct FrfPageSpec {
     // "header.image", "header.data1", "header.data2", "header.directory";
     // "frameN.preamble", "frameN.body", "frameN.end" (text frames), "frameN.picture",
     // "frameN.table", "frameN.cellM", "frameN.barcode"; blocks "frameN.blockK.begin",
-    // ".text", ".unknown1", ".boxes", ".mask", ".layout.a", ".layout.b",
+    // ".text", ".unknown1", ".boxes", ".mask", ".layout.firstRuns", ".layout.secondRuns",
     // ".layout.rects", ".layout.tail" (in table cells "frameN.cellM.blockK..."); "trailer".
     std::map<std::string, std::string> overrides;
 };

@@ -10,4 +10,10 @@ long PeakResidentKilobytes() {
     return usage.ru_maxrss;
 }
 
+long PeakChildResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
 } // namespace testsupport

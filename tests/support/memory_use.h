@@ -6,5 +6,7 @@ namespace testsupport {
 
 // The peak resident set size of this process so far, in kilobytes.
 long PeakResidentKilobytes();
+// The peak resident set size of the largest child process waited for so far.
+long PeakChildResidentKilobytes();
 
 } // namespace testsupport

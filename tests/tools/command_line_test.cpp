@@ -48,7 +48,7 @@ TEST(QuoteArgument, EveryPathComesBackAsOneArgument) {
             tools::SplitCommandLine("-f " + tools::QuoteArgument(path) + " " + tools::QuoteArgument(path)),
             (Args{"-f", path, path}));
     }
-    // Paths that Windows allows keep the plain "%s" form of the original command lines.
+    // Paths that Windows allows keep the plain quoted form: "path".
     EXPECT_EQ(tools::QuoteArgument("/books/a b.djvu"), "\"/books/a b.djvu\"");
 }
 

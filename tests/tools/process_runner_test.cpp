@@ -77,6 +77,16 @@ TEST(ProcessRunner, LongOutputIsCutAtTheLimitWithoutStalling) {
     ASSERT_EQ(run.output->size(), tools::kToolOutputLimit);
     EXPECT_EQ(run.output->substr(0, 27), "abcdefghijklmnopqrstuvwxyza");
     EXPECT_EQ(run.output->back(), 'a' + static_cast<char>((tools::kToolOutputLimit - 1) % 26));
+
+    // A caller that expects more raises the limit for its run; a lower one cuts there.
+    for (std::size_t limit : {std::size_t{1000000}, std::size_t{10}}) {
+        std::optional<std::string> output;
+        EXPECT_EQ(tools::fnStartDjvUsed(kProbeDir, kProbeName, "print 1000000", output, limit),
+                  tools::kToolSucceeded);
+        ASSERT_TRUE(output.has_value());
+        EXPECT_EQ(output->size(), limit);
+        EXPECT_EQ(output->back(), 'a' + static_cast<char>((limit - 1) % 26));
+    }
 }
 
 TEST(ProcessRunner, PathsArriveIntactAsSingleArgumentsAndRunNothingElse) {

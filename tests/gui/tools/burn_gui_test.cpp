@@ -6,6 +6,7 @@
 #include "dialog_driver.h"
 #include "djvu_book.h"
 #include "djvused_progress_window.h"
+#include "ids/controls.h"
 #include "process_runner.h"
 #include "screenshot.h"
 #include "scripted_prompter.h"
@@ -59,7 +60,8 @@ class PathOverride {
 };
 
 bool Animating(platform::Dialog& window) {
-    auto* animation = dynamic_cast<platform::AnimationControl*>(window.control(21010));
+    auto* animation =
+        dynamic_cast<platform::AnimationControl*>(window.control(ids::djvused_progress::kAnimation));
     return animation && animation->isPlaying();
 }
 
@@ -129,7 +131,8 @@ TEST(BurnDjvuFile, FailureKeepsDjvusedsMessageForViewErrors) {
     prompts.atMessage = [&] {
         auto* window = tools::CurrentProgressWindow();
         ASSERT_NE(window, nullptr);
-        finishedState = window->isEnabled(21012) && window->text(2) == "Exit" && !Animating(*window);
+        finishedState = window->isEnabled(ids::djvused_progress::kViewErrors) &&
+                        window->text(ids::djvused_progress::kCancel) == "Exit" && !Animating(*window);
         Screenshot(window->widget(), "djvused_progress_finished");
         // After the box: View errors (looked at, then closed), then Exit.
         QTimer::singleShot(0, [&, window] {
@@ -142,12 +145,13 @@ TEST(BurnDjvuFile, FailureKeepsDjvusedsMessageForViewErrors) {
                          errorsOnWhite = text->palette().color(QPalette::Base) == Qt::white;
                      }
                      for (auto* button : errors->findChildren<QWidget*>())
-                         if (button->property("ctrlId").toInt() == 20911) saveHidden = button->isHidden();
+                         if (button->property("ctrlId").toInt() == ids::error_window::kSaveAsText)
+                             saveHidden = button->isHidden();
                      Screenshot(errors, "djvused_errors");
                      QTest::keyClick(errors, Qt::Key_Escape);
                  });
-            drive::Click(*window, 21012);
-            drive::Click(*window, 2);
+            drive::Click(*window, ids::djvused_progress::kViewErrors);
+            drive::Click(*window, ids::djvused_progress::kCancel);
         });
     };
     EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 0);
@@ -171,7 +175,8 @@ TEST(BurnDjvuFile, MissingDjvusedSaysWhereItWasLookedFor) {
     InspectingPrompter prompts;
     // The box is closed before the window waits; Exit ends the wait.
     prompts.atMessage = [] {
-        QTimer::singleShot(0, [] { drive::Click(*tools::CurrentProgressWindow(), 2); });
+        QTimer::singleShot(
+            0, [] { drive::Click(*tools::CurrentProgressWindow(), ids::djvused_progress::kCancel); });
     };
     EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, empty / "book.djvu", empty / "script.txt"), 0);
     ASSERT_EQ(prompts.messages().size(), 1u);
@@ -199,11 +204,13 @@ TEST(BurnDjvuFile, CancelIsSeenWhileTheToolHangsAndTheChildIsReapedLater) {
     When([&] { return std::filesystem::exists(started) && tools::CurrentProgressWindow(); },
          [&] {
              auto* window = tools::CurrentProgressWindow();
-             runningState = window->widget()->isVisible() && window->text(21011) == book &&
-                            !window->isEnabled(21012) && window->text(2) == "Cancel";
+             runningState = window->widget()->isVisible() &&
+                            window->text(ids::djvused_progress::kFileLine) == book &&
+                            !window->isEnabled(ids::djvused_progress::kViewErrors) &&
+                            window->text(ids::djvused_progress::kCancel) == "Cancel";
              Screenshot(window->widget(), "djvused_progress");
              cancelled = std::chrono::steady_clock::now();
-             drive::Click(*window, 2);
+             drive::Click(*window, ids::djvused_progress::kCancel);
          });
     prompts.atMessage = [&] { told = std::chrono::steady_clock::now(); };
     EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, dir / "script.txt"), 0);

@@ -1,0 +1,50 @@
+// One book of the decoder page's list with the options it is decoded with, and
+// the command line of one decoder run built from them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace decoder {
+
+// The decoder program, in the "decoder" folder beside lintava.
+inline constexpr char kDecoderFolder[] = "decoder/";
+inline constexpr char kDecoderProgram[] = "djvudecode";
+
+struct DecoderBook {
+    int nOutFormat = 0;      // index into kOutFormats
+    std::string szPageRange; // empty: all pages
+    int nLayer = 0;          // index into kLayers
+    int nDpi = -1;           // -1: not given
+    bool bHFlip = false;
+    bool bVFlip = false;
+    int nRotate = 0; // index into kRotations
+    bool bToGray = false;
+    bool bToBitonal = false;
+    int nBitonalLevel = -1; // 1..255, -1: not given
+    int nResizeW = -1;      // -1: not given
+    int nResizeH = -1;
+    std::string szBookPath;
+    std::vector<std::int16_t> MissingPages; // pages that failed, in order (their count is nMissing)
+    int nLastPage = 0;                      // last page decoded successfully
+    int nProcessed = 0;                     // pages decoded successfully
+    std::string szPrefix;                   // file-name prefix of this book's images
+};
+
+// The texts passed to the decoder, by index.
+inline constexpr const char* kOutFormats[] = {"tif", "bmp", "jpeg", "pnm", "pgm", "pbm", "ps", "pict"};
+inline constexpr const char* kLayers[] = {"all", "mask", "foreground", "background"};
+inline constexpr const char* kRotations[] = {"0", "90", "180", "270"};
+
+// The format's text (the image files' extension); "tif" for an index out of range.
+const char* OutFormatText(const DecoderBook& book);
+
+// The option part of the command line, each option followed by one blank.
+std::string DecoderOptionsText(const DecoderBook& book);
+
+// The whole argument text of one run: the options, a blank, the page, the quoted
+// book path and the quoted output name.
+std::string DecoderCommandLine(const DecoderBook& book, int page, const std::string& outputName);
+
+} // namespace decoder

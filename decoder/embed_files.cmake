@@ -1,0 +1,16 @@
+# embed_files(<output> <name>=<file> ...): writes <output>, a C++ fragment that
+# defines `static const unsigned char <name>[]` with the bytes of each file.
+function(embed_files output)
+  set(text "// Generated from resources/ by decoder/embed_files.cmake; do not edit.\n")
+  foreach(pair IN LISTS ARGN)
+    string(REPLACE "=" ";" parts ${pair})
+    list(GET parts 0 name)
+    list(GET parts 1 file)
+    file(READ ${file} hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+    string(APPEND text "static const unsigned char ${name}[] = {\n${bytes}};\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  endforeach()
+  file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY)
+endfunction()

@@ -1,0 +1,99 @@
+#include "options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace djvudecode {
+namespace {
+
+// Limits that keep a page's pixel buffer bounded.
+constexpr int kMaxDpi = 6000;
+constexpr int kMaxSide = 32767;
+
+bool ParseNumber(std::string_view text, int lo, int hi, int& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= lo && value <= hi;
+}
+
+template <typename T, std::size_t N>
+bool Lookup(std::string_view text, const std::pair<const char*, T> (&table)[N], T& value) {
+    for (const auto& [name, entry] : table)
+        if (text == name) {
+            value = entry;
+            return true;
+        }
+    return false;
+}
+
+constexpr std::pair<const char*, Layer> kLayers[] = {{"all", Layer::All},
+                                                     {"mask", Layer::Mask},
+                                                     {"foreground", Layer::Foreground},
+                                                     {"background", Layer::Background}};
+constexpr std::pair<const char*, Format> kFormats[] = {
+    {"tif", Format::Tif}, {"bmp", Format::Bmp}, {"jpeg", Format::Jpeg}, {"pnm", Format::Pnm},
+    {"pgm", Format::Pgm}, {"pbm", Format::Pbm}, {"ps", Format::Ps},     {"pict", Format::Pict}};
+constexpr std::pair<const char*, int> kRotations[] = {{"0", 0}, {"90", 1}, {"180", 2}, {"270", 3}};
+
+bool ParseResize(std::string_view text, Options& options) {
+    auto x = text.find('x');
+    return x != std::string_view::npos && ParseNumber(text.substr(0, x), 1, kMaxSide, options.resizeWidth) &&
+           ParseNumber(text.substr(x + 1), 1, kMaxSide, options.resizeHeight);
+}
+
+// One "--name" or "--name=value" argument; false for anything it does not know.
+bool ParseOption(std::string_view arg, Options& options, bool& pageGiven) {
+    auto equals = arg.find('=');
+    std::string_view name = arg.substr(0, equals);
+    std::string_view value = equals == std::string_view::npos ? std::string_view() : arg.substr(equals + 1);
+    bool hasValue = equals != std::string_view::npos;
+    if (name == "--hflip" && !hasValue) return options.hflip = true;
+    if (name == "--vflip" && !hasValue) return options.vflip = true;
+    if (name == "--togray" && !hasValue) return options.toGray = true;
+    if (name == "--tobitonal") {
+        options.bitonalLevel = 128;
+        return !hasValue || ParseNumber(value, 1, 255, options.bitonalLevel);
+    }
+    if (!hasValue) return false;
+    if (name == "--layer") return Lookup(value, kLayers, options.layer);
+    if (name == "--output-format") return Lookup(value, kFormats, options.format);
+    if (name == "--rotate") return Lookup(value, kRotations, options.rotate);
+    if (name == "--dpi") return ParseNumber(value, 1, kMaxDpi, options.dpi);
+    if (name == "--resize") return ParseResize(value, options);
+    if (name == "--page-range") return pageGiven = ParseNumber(value, 1, 1 << 30, options.page);
+    return false;
+}
+
+} // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    bool pageGiven = false;
+    std::vector<std::string> files;
+    for (const auto& arg : args) {
+        if (arg.starts_with("--")) {
+            if (!ParseOption(arg, options, pageGiven)) {
+                error = "unknown or bad option " + arg;
+                return std::nullopt;
+            }
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (!pageGiven) {
+        error = "no --page-range=<page> given";
+        return std::nullopt;
+    }
+    if (files.size() != 2) {
+        error = "expected a DjVu book and an output file after the options";
+        return std::nullopt;
+    }
+    if (options.toGray && options.bitonalLevel != -1) {
+        error = "--togray and --tobitonal exclude each other";
+        return std::nullopt;
+    }
+    options.book = files[0];
+    options.output = files[1];
+    return options;
+}
+
+} // namespace djvudecode

@@ -1,0 +1,34 @@
+// The decoder's command line:
+//   djvudecode --layer=L --output-format=F [--dpi=N] [--hflip] [--vflip] [--togray]
+//              [--tobitonal[=LEVEL]] [--rotate=R] [--resize=WxH] --page-range=P BOOK OUTPUT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace djvudecode {
+
+enum class Layer { All, Mask, Foreground, Background };
+enum class Format { Tif, Bmp, Jpeg, Pnm, Pgm, Pbm, Ps, Pict };
+
+struct Options {
+    Layer layer = Layer::All;
+    Format format = Format::Tif;
+    int dpi = -1; // -1: the page's own resolution
+    bool hflip = false;
+    bool vflip = false;
+    bool toGray = false;
+    int bitonalLevel = -1; // -1: keep colours; else black below this level (1..255)
+    int rotate = 0;        // quarter turns counter-clockwise, as DjVu counts them
+    int resizeWidth = -1;  // -1: no resize
+    int resizeHeight = -1;
+    int page = 0; // from 1
+    std::string book;
+    std::string output;
+};
+
+// The options, or none with `error` set to a one-line reason.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+} // namespace djvudecode

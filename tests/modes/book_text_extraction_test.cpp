@@ -1,0 +1,171 @@
+// A book's OCR text file written from one djvused run over the whole book holds
+// exactly the bytes that one run per page gives, for every shape of text; the
+// per-page runs take over whenever the one run cannot stand for them.
+#include "book_text_extraction.h"
+
+#include "djvu_book.h"
+#include "process_runner.h"
+#include "temp_dir.h"
+#include "text_layer_books.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+
+namespace modes {
+namespace {
+
+using testsupport::TempDir;
+
+struct Extracted {
+    int result = 0;
+    ExtractWay used = ExtractWay::OneRun;
+    std::string text;
+};
+
+Extracted Extract(const DjvusedRun& run, const std::string& book, int first, int last, ExtractWay way,
+                  std::size_t oneRunLimit = kBookTextOutputLimit) {
+    TempDir dir;
+    Extracted e;
+    std::FILE* file = std::fopen((dir / "out.txt").c_str(), "wb");
+    EXPECT_NE(file, nullptr);
+    if (!file) return e;
+    e.result = WriteBookTextFile(run, book, first, last, file, way, &e.used, oneRunLimit);
+    std::fclose(file);
+    e.text = testsupport::ReadFile(dir / "out.txt");
+    return e;
+}
+
+// The file as the layout describes it, built from djvused's own per-page output.
+std::string ExpectedFile(const std::string& book, int first, int last) {
+    std::string text = "select; remove-txt\r\n";
+    for (int page = first; page <= last; ++page) {
+        const std::string pageText = testsupport::PageText(book, page);
+        if (!pageText.empty())
+            text += "# -------------------------------------\r\nselect " + std::to_string(page) + "\r\n" +
+                    pageText;
+    }
+    return text + "save\r\n";
+}
+
+class BookTextExtraction : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        books = new TempDir;
+        ASSERT_TRUE(testbooks::MakeMixedBook(Mixed()));
+        ASSERT_TRUE(testbooks::MakeLinedBook(Single(), 1));
+        ASSERT_TRUE(testsupport::MakeDjvuBook(Bare(), 2));
+    }
+    static void TearDownTestSuite() { delete books; }
+    static std::string Mixed() { return *books / "mixed book.djvu"; }
+    static std::string Single() { return *books / "single.djvu"; }
+    static std::string Bare() { return *books / "bare.djvu"; }
+    static TempDir* books;
+};
+TempDir* BookTextExtraction::books = nullptr;
+
+TEST_F(BookTextExtraction, OneRunWritesTheBytesOfThePerPageRuns) {
+    struct Case {
+        const char* what;
+        std::string book;
+        int first, last, lastExisting;
+    };
+    const Case cases[] = {
+        {"every page of every shape, one without text", Mixed(), 1, INT_MAX, testbooks::kMixedPages},
+        {"a page range inside the book", Mixed(), 2, 4, 4},
+        {"a range beyond the last page", Mixed(), 5, 99, testbooks::kMixedPages},
+        {"a range from page 0", Mixed(), 0, 2, 2},
+        {"a reversed range reads nothing", Mixed(), 5, 2, 0},
+        {"a single-page book", Single(), 1, INT_MAX, 1},
+        {"a book without text", Bare(), 1, INT_MAX, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Extracted one = Extract(RunDjvusedHere, c.book, c.first, c.last, ExtractWay::OneRun);
+        const Extracted perPage = Extract(RunDjvusedHere, c.book, c.first, c.last, ExtractWay::PerPage);
+        EXPECT_EQ(one.result, kBookTextWritten);
+        EXPECT_EQ(one.used, ExtractWay::OneRun);
+        EXPECT_EQ(perPage.result, kBookTextWritten);
+        EXPECT_EQ(perPage.used, ExtractWay::PerPage);
+        EXPECT_EQ(one.text, perPage.text);
+        EXPECT_EQ(one.text, ExpectedFile(c.book, std::max(c.first, 1), c.lastExisting));
+    }
+}
+
+TEST_F(BookTextExtraction, PerPageRunsTakeOverWhenTheOneRunCannotStandForThem) {
+    const std::string whole = testbooks::BookText(Mixed());
+    const std::string expected = ExpectedFile(Mixed(), 1, testbooks::kMixedPages);
+    // Output cut exactly between two pages looks whole; reaching the limit is what tells.
+    const std::size_t betweenPages = whole.find("\n# ", whole.find("# page 3")) + 1;
+    ASSERT_LT(betweenPages, whole.size());
+    const Extracted cut = Extract(RunDjvusedHere, Mixed(), 1, INT_MAX, ExtractWay::OneRun, betweenPages);
+    EXPECT_EQ(cut.used, ExtractWay::PerPage);
+    EXPECT_EQ(cut.text, expected);
+
+    const DjvusedRun failingWholeBook = [](const std::string& arguments, std::size_t limit,
+                                           std::optional<std::string>& output) {
+        if (arguments.starts_with("-e output-txt ")) {
+            output = "*** something went wrong\n";
+            return tools::kToolFailed;
+        }
+        return RunDjvusedHere(arguments, limit, output);
+    };
+    const Extracted failed = Extract(failingWholeBook, Mixed(), 1, INT_MAX, ExtractWay::OneRun);
+    EXPECT_EQ(failed.used, ExtractWay::PerPage);
+    EXPECT_EQ(failed.text, expected);
+}
+
+TEST(BookTextExtractionOfABrokenPage, LeavesOutThePageWhoseTextCannotBeRead) {
+    TempDir dir;
+    const std::string book = dir / "broken.djvu";
+    ASSERT_TRUE(testsupport::MakeDjvuBook(book, 3));
+    // A zero-width line is accepted, but the page's text can then no longer be read,
+    // which also fails the run over the whole book.
+    testsupport::WriteFile(dir / "burn.txt",
+                           "select 1\nset-txt\n(page 0 0 1000 1400 (line 1 10 50 60 \"one\"))\n.\n"
+                           "select 2\nset-txt\n(page 0 0 1000 1400 (line 10 10 10 60 \"bad\"))\n.\n"
+                           "select 3\nset-txt\n(page 0 0 1000 1400 (line 1 10 50 60 \"three\"))\n.\nsave\n");
+    ASSERT_EQ(testsupport::BurnScript(book, dir / "burn.txt").exitCode, 0);
+    const Extracted e = Extract(RunDjvusedHere, book, 1, INT_MAX, ExtractWay::OneRun);
+    EXPECT_EQ(e.result, kBookTextWritten);
+    EXPECT_EQ(e.used, ExtractWay::PerPage);
+    EXPECT_EQ(e.text, "select; remove-txt\r\n"
+                      "# -------------------------------------\r\nselect 1\r\n" +
+                          testsupport::PageText(book, 1) +
+                          "# -------------------------------------\r\nselect 3\r\n" +
+                          testsupport::PageText(book, 3) + "save\r\n");
+}
+
+TEST_F(BookTextExtraction, AMissingDjvusedStopsBeforeTheSaveLine) {
+    TempDir empty;
+    const DjvusedRun missing = [&empty](const std::string& arguments, std::size_t limit,
+                                        std::optional<std::string>& output) {
+        return tools::fnStartDjvUsed(empty.Path().string() + "/", "djvused", arguments, output, limit);
+    };
+    for (ExtractWay way : {ExtractWay::OneRun, ExtractWay::PerPage}) {
+        const Extracted e = Extract(missing, Mixed(), 1, INT_MAX, way);
+        EXPECT_EQ(e.result, kBookTextToolMissing);
+        EXPECT_EQ(e.text, "select; remove-txt\r\n");
+    }
+}
+
+TEST_F(BookTextExtraction, TheFileBurnedBackGivesTheSameText) {
+    TempDir dir;
+    const std::string copy = dir / "copy.djvu";
+    std::filesystem::copy_file(Mixed(), copy);
+    const Extracted e = Extract(RunDjvusedHere, Mixed(), 1, INT_MAX, ExtractWay::OneRun);
+    testsupport::WriteFile(dir / "text.txt", e.text);
+    ASSERT_EQ(testsupport::RunCommand({"djvused", copy, "-e", "select; remove-txt; save"}).exitCode, 0);
+    ASSERT_EQ(testbooks::BookText(copy).find("set-txt"), std::string::npos);
+    const auto burned = testsupport::BurnScript(copy, dir / "text.txt");
+    ASSERT_EQ(burned.exitCode, 0) << burned.err;
+    const std::string original = testbooks::BookText(Mixed());
+    const std::string back = testbooks::BookText(copy);
+    EXPECT_EQ(back, original);
+}
+
+} // namespace
+} // namespace modes

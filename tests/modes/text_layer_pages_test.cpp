@@ -1,0 +1,420 @@
+// The extract and remove pages in the wizard frame, driven by control id with
+// scripted message boxes and choosers, on real books with the real djvused.
+#include "book_text_extraction.h"
+#include "dialog_driver.h"
+#include "djvu_book.h"
+#include "extract_page.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
+#include "remove_page.h"
+#include "shell_fixture.h"
+#include "text_layer_books.h"
+#include "text_layer_pages.h"
+#include "wizard_frame.h"
+
+#include <QTimer>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace modes {
+namespace {
+
+namespace drive = platform::testing;
+namespace fs = std::filesystem;
+using namespace book_list;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+
+// Saves the window when LINTAVA_SCREENSHOT_DIR is set, so that it can be looked at.
+void Screenshot(QWidget* window, const std::string& name) {
+    const char* folder = std::getenv("LINTAVA_SCREENSHOT_DIR");
+    if (!folder) return;
+    drive::Settle();
+    window->grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
+// The text file as per-page runs write it, as a reference.
+std::string PerPageFile(const std::string& book, int first = 1, int last = INT_MAX) {
+    TempDir dir;
+    std::FILE* file = std::fopen((dir / "reference.txt").c_str(), "wb");
+    EXPECT_EQ(WriteBookTextFile(RunDjvusedHere, book, first, last, file, ExtractWay::PerPage),
+              kBookTextWritten);
+    std::fclose(file);
+    return ReadFile(dir / "reference.txt");
+}
+
+std::string PlainText(const std::string& book) {
+    return testsupport::RunCommand({"djvutxt", book}).out;
+}
+
+// Whether page p of a book made by MakeLinedBook still has its text.
+bool HasPageText(const std::string& book, int page) {
+    return testsupport::PageText(book, page).find("\"page " + std::to_string(page) + "\"") !=
+           std::string::npos;
+}
+
+// Makes creating a file of that name fail, also for root: a folder that is not
+// empty stands in its place.
+void BlockFile(const std::string& path) {
+    fs::create_directories(path);
+    testsupport::WriteFile(path + "/keep", "x");
+}
+
+// djvused cannot be found while one of these lives.
+class NoDjvused {
+  public:
+    NoDjvused() : saved_(std::getenv("PATH")) { setenv("PATH", empty_.Path().c_str(), 1); }
+    ~NoDjvused() { setenv("PATH", saved_.c_str(), 1); }
+
+  private:
+    std::string saved_;
+    TempDir empty_;
+};
+
+class TextLayerPages : public ShellTest {
+  protected:
+    TextLayerPages() { RegisterTextLayerPages(); }
+    ~TextLayerPages() override {
+        if (frame.exists()) frame.destroy();
+        drive::Settle();
+        gui::RegisterWizardPage(5, nullptr);
+        gui::RegisterWizardPage(6, nullptr);
+        fs::current_path(startFolder); // the extract run enters its output folder
+    }
+    template <class Page> Page& open(int modeButton) {
+        gui::ReadLanguageSetting();
+        EXPECT_TRUE(frame.createModeless(nullptr));
+        drive::Settle();
+        drive::Click(*frame.currentPage(), modeButton);
+        drive::Settle();
+        auto* page = dynamic_cast<Page*>(frame.currentPage());
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    ExtractPage& openExtract() { return open<ExtractPage>(ids::mode_page::kExtractModeButton); }
+    RemovePage& openRemove() { return open<RemovePage>(ids::mode_page::kRemoveModeButton); }
+
+    static std::vector<std::string> Names(const BookListPage& page) {
+        std::vector<std::string> names;
+        for (int i = 0; i < page.bookCount(); ++i) names.push_back(page.bookName(i));
+        return names;
+    }
+
+    const fs::path startFolder = fs::current_path();
+    gui::WizardFrame frame;
+    TempDir work;
+};
+
+TEST_F(TextLayerPages, BookListAddsWalksDeletesAndTakesDrops) {
+    fs::create_directories(work.Path() / "books/sub/.hidden");
+    const std::string a = work / "books/a.djvu", b = work / "books/sub/B.DJV";
+    for (const std::string& path :
+         {a, b, work / "books/sub/.hidden/c.djvu", work / "books/notes.txt", work / "books/x.djvu.bak"})
+        testsupport::WriteFile(path, "");
+    ExtractPage& page = openExtract();
+    EXPECT_FALSE(page.isEnabled(kProcess));
+    EXPECT_FALSE(page.isEnabled(kDelete));
+
+    prompts.answerFolder(work / "books");
+    drive::Click(page, kAddFolder);
+    EXPECT_EQ(Names(page), (std::vector<std::string>{"a.djvu", "B.DJV"}));
+    EXPECT_EQ(page.bookPath(1), b);
+    prompts.answerFiles({a});
+    drive::Click(page, kAdd);
+    EXPECT_EQ(prompts.fileRequests().back().title, "Select DJVU file");
+    EXPECT_EQ(page.bookCount(), 3); // Add does not look for repeats
+    drive::Drop(frame, {a, work / "books/notes.txt", work / "books/new.djv"});
+    EXPECT_EQ(Names(page), (std::vector<std::string>{"a.djvu", "B.DJV", "a.djvu", "new.djv"}));
+    // Process waits for an output folder.
+    EXPECT_FALSE(page.isEnabled(kProcess));
+    drive::Type(page, ids::extract_page::kOutputFolder, work / "out");
+    EXPECT_TRUE(page.isEnabled(kProcess));
+
+    page.listSetSelected(kList, 0, true);
+    page.listSetSelected(kList, 2, true);
+    drive::Click(page, kDelete);
+    EXPECT_EQ(Names(page), (std::vector<std::string>{"B.DJV", "new.djv"}));
+    drive::Click(page, kClearAll);
+    EXPECT_EQ(page.bookCount(), 0);
+    EXPECT_FALSE(page.isEnabled(kProcess));
+    EXPECT_FALSE(page.isEnabled(kClearAll));
+}
+
+TEST_F(TextLayerPages, ExtractWritesEachBooksTextFileAndItsHtml) {
+    const std::string mixed = work / "mixed.djvu", lined = work / "lined.djvu";
+    ASSERT_TRUE(testbooks::MakeMixedBook(mixed));
+    ASSERT_TRUE(testbooks::MakeLinedBook(lined, 3));
+    fs::create_directories(work.Path() / "out");
+    ExtractPage& page = openExtract();
+    page.addBook(mixed);
+    page.addBook(lined);
+    drive::Type(page, ids::extract_page::kOutputFolder, work / "out");
+    drive::Click(page, ids::extract_page::kConvertHtml);
+
+    // While the run goes on the page keeps handling events and shows its progress.
+    struct Seen {
+        bool processEnabled = true, progressShown = false, optionsShown = true;
+        std::string status;
+        bool listButtonsEnabled = true;
+    } seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (page.text(kStatusLine).empty()) return;
+        seen = {page.isEnabled(kProcess), page.isShown(ids::extract_page::kProgressControls),
+                page.isShown(ids::extract_page::kOptionControls), page.text(kStatusLine),
+                page.isEnabled(kAdd) || page.isEnabled(kClearAll)};
+        watch.stop();
+        Screenshot(frame.widget(), "extract-page-running");
+    });
+    watch.start(0);
+    EXPECT_EQ(page.OnProcessExtract(), 1);
+    EXPECT_FALSE(seen.processEnabled);
+    EXPECT_TRUE(seen.progressShown);
+    EXPECT_FALSE(seen.optionsShown);
+    EXPECT_EQ(seen.status, "mixed.djvu");
+    EXPECT_FALSE(seen.listButtonsEnabled); // the run walks the list
+    EXPECT_TRUE(page.isShown(ids::extract_page::kOptionControls));
+    EXPECT_FALSE(page.isShown(ids::extract_page::kProgressControls));
+    EXPECT_TRUE(page.isEnabled(kProcess));
+    EXPECT_TRUE(prompts.messages().empty());
+
+    EXPECT_EQ(ReadFile(work / "out/mixed.djvu.txt"), PerPageFile(mixed));
+    EXPECT_EQ(ReadFile(work / "out/lined.djvu.txt"), PerPageFile(lined));
+    EXPECT_NE(ReadFile(work / "out/lined.djvu.txt").find("\r\nselect 3\r\nset-txt\n"), std::string::npos);
+
+    const std::string html = ReadFile(work / "out/mixed.djvu.html");
+    const char* expected[] = {
+        "<br>--------------- page:  1 -----------<br>&nbsp;&nbsp;Привет &quot;quoted&quot; a&amp;b&lt;c&gt; ",
+        "page:  2 -----------<br>&nbsp;&nbsp;lines only \n<br>&nbsp;&nbsp;second ",
+        "page:  3 -----------<br>&nbsp;&nbsp;in column \n<br>&nbsp;&nbsp;para line right ",
+        // inter- then international joins; inter- then national keeps its hyphen and the row
+        // break; a separate "-" word joins its line with the next one.
+        "page:  5 -----------<br>&nbsp;&nbsp;the international law inter- \n<br>&nbsp;&nbsp;national treaty "
+        "\n<br>&nbsp;&nbsp;abc def ",
+    };
+    for (const char* part : expected) EXPECT_NE(html.find(part), std::string::npos) << part << "\n" << html;
+    EXPECT_EQ(html.find("page:  4"), std::string::npos); // no text, no separator
+    // Page 6 has a negative coordinate: the conversion stops there, without the tail.
+    EXPECT_NE(html.find("page:  6"), std::string::npos);
+    EXPECT_EQ(html.find("negative"), std::string::npos);
+    EXPECT_EQ(html.find("</BODY></HTML>"), std::string::npos);
+    EXPECT_TRUE(ReadFile(work / "out/lined.djvu.html").ends_with("page 3 </BODY></HTML>\n"));
+
+    drive::Click(frame, gui::WizardFrame::kPrev);
+    drive::Settle();
+    EXPECT_NE(settings().find("cvthtml=1"), std::string::npos);
+}
+
+TEST_F(TextLayerPages, ExtractReadsThePageRangeUpToTheLastPage) {
+    const std::string book = work / "four.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(book, 4));
+    ExtractPage& page = openExtract();
+    page.addBook(book);
+    drive::Type(page, ids::extract_page::kOutputFolder, work.Path().string());
+    EXPECT_FALSE(page.isEnabled(ids::extract_page::kFromPage));
+    drive::Click(page, ids::extract_page::kPageRange);
+    EXPECT_TRUE(page.isEnabled(ids::extract_page::kFromPage));
+    drive::Type(page, ids::extract_page::kFromPage, "3");
+    drive::Type(page, ids::extract_page::kToPage, "5");
+    EXPECT_EQ(page.OnProcessExtract(), 1);
+    const std::string text = ReadFile(work / "four.djvu.txt");
+    EXPECT_EQ(text, PerPageFile(book, 3, 4));
+    EXPECT_NE(text.find("select 4\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("select 2\r\n"), std::string::npos);
+    // Off again: the fields are emptied.
+    drive::Click(page, ids::extract_page::kPageRange);
+    EXPECT_EQ(page.text(ids::extract_page::kFromPage), "");
+    EXPECT_FALSE(page.isEnabled(ids::extract_page::kToPage));
+}
+
+TEST_F(TextLayerPages, ExtractRefusesAMissingOutputFolderAndGoesOnPastAFileItCannotCreate) {
+    const std::string first = work / "first.djvu", second = work / "second.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(first, 2));
+    ASSERT_TRUE(testbooks::MakeLinedBook(second, 2));
+    ExtractPage& page = openExtract();
+    page.addBook(first);
+    page.addBook(second);
+
+    drive::Type(page, ids::extract_page::kOutputFolder, work / "none");
+    EXPECT_EQ(page.OnProcessExtract(), 0);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "Output directory not exist!");
+    EXPECT_EQ(prompts.messages()[0].caption, "Error");
+
+    fs::create_directories(work.Path() / "out");
+    BlockFile(work / "out/first.djvu.txt");
+    page.setText(ids::extract_page::kOutputFolder, work / "out");
+    EXPECT_EQ(page.OnProcessExtract(), 0);
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(ReadFile(work / "out/second.djvu.txt"), PerPageFile(second));
+}
+
+TEST_F(TextLayerPages, ExtractStopsWhenDjvusedIsMissing) {
+    const std::string first = work / "first.djvu", second = work / "second.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(first, 2));
+    ASSERT_TRUE(testbooks::MakeLinedBook(second, 2));
+    ExtractPage& page = openExtract();
+    page.addBook(first);
+    page.addBook(second);
+    page.setText(ids::extract_page::kOutputFolder, work.Path().string());
+    {
+        NoDjvused missing;
+        EXPECT_EQ(page.OnProcessExtract(), 0);
+    }
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
+    EXPECT_EQ(ReadFile(work / "first.djvu.txt"), "select; remove-txt\r\n");
+    EXPECT_FALSE(fs::exists(work / "second.djvu.txt"));
+    EXPECT_TRUE(page.isEnabled(kProcess));
+}
+
+TEST_F(TextLayerPages, RemoveTakesTheWholeLayerOrAPageRange) {
+    const std::string whole = work / "whole.djvu", ranged = work / "ranged.djvu";
+    ASSERT_TRUE(testbooks::MakeMixedBook(whole));
+    ASSERT_TRUE(testbooks::MakeLinedBook(ranged, 9));
+    RemovePage& page = openRemove();
+    EXPECT_TRUE(page.isChecked(ids::remove_page::kFullRemoval));
+    EXPECT_FALSE(page.isEnabled(ids::remove_page::kFromPage));
+    page.addBook(whole);
+    ASSERT_NE(PlainText(whole), "");
+    EXPECT_EQ(page.OnProcessRemove(), 1);
+    EXPECT_EQ(PlainText(whole), "");
+
+    page.listClear(kList);
+    page.addBook(ranged);
+    drive::Click(page, ids::remove_page::kFullRemoval);
+    EXPECT_TRUE(page.isEnabled(ids::remove_page::kFromPage));
+    drive::Type(page, ids::remove_page::kFromPage, "7");
+    drive::Type(page, ids::remove_page::kToPage, "3");
+    EXPECT_EQ(page.OnProcessRemove(), 1);
+    for (int p = 1; p <= 9; ++p) EXPECT_EQ(HasPageText(ranged, p), p < 3 || p > 7) << p;
+    EXPECT_TRUE(prompts.messages().empty());
+    // Neither the script nor a working copy stays behind.
+    for (const auto& entry : fs::directory_iterator(work.Path()))
+        EXPECT_TRUE(entry.path().extension() == ".djvu") << entry.path();
+}
+
+TEST_F(TextLayerPages, RemoveRefusesPageFieldsWithoutAPageNumber) {
+    const std::string book = work / "book.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(book, 2));
+    const std::string before = ReadFile(book);
+    RemovePage& page = openRemove();
+    page.addBook(book);
+    drive::Click(page, ids::remove_page::kFullRemoval);
+    struct Case {
+        const char *from, *to, *message;
+    };
+    const Case cases[] = {
+        {"", "2", "Invalid First Page field!"},   {"0", "2", "Invalid First Page field!"},
+        {"ab", "2", "Invalid First Page field!"}, {"-1", "2", "Invalid First Page field!"},
+        {"1", "", "Invalid End Page field!"},     {"1", "x", "Invalid End Page field!"},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        page.setText(ids::remove_page::kFromPage, c.from);
+        page.setText(ids::remove_page::kToPage, c.to);
+        EXPECT_EQ(page.OnProcessRemove(), 0) << c.from << " " << c.to;
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text, c.message);
+        EXPECT_EQ(prompts.messages()[0].caption, "Error");
+    }
+    EXPECT_EQ(ReadFile(book), before);
+}
+
+TEST_F(TextLayerPages, RemoveNeverLeavesABrokenBook) {
+    fs::create_directories(work.Path() / "blocked");
+    const std::string blocked = work / "blocked/blocked.djvu", shortBook = work / "short.djvu",
+                      later = work / "later.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(blocked, 3));
+    ASSERT_TRUE(testbooks::MakeLinedBook(shortBook, 2));
+    ASSERT_TRUE(testbooks::MakeLinedBook(later, 3));
+    const std::string blockedBefore = ReadFile(blocked), shortBefore = ReadFile(shortBook);
+    RemovePage& page = openRemove();
+    drive::Click(page, ids::remove_page::kFullRemoval);
+    page.setText(ids::remove_page::kFromPage, "2");
+    page.setText(ids::remove_page::kToPage, "3");
+
+    // A range beyond the book fails djvused: the book stays as it was and the run goes on.
+    page.addBook(shortBook);
+    page.addBook(later);
+    EXPECT_EQ(page.OnProcessRemove(), 1);
+    EXPECT_EQ(ReadFile(shortBook), shortBefore);
+    EXPECT_TRUE(HasPageText(later, 1));
+    EXPECT_FALSE(HasPageText(later, 2));
+    EXPECT_FALSE(HasPageText(later, 3));
+
+    // A folder where the range script cannot be written ends the run at that book.
+    BlockFile(work / ("blocked/" + std::string(kRangeScriptName)));
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod((work / "blocked").c_str(), 0555), 0);
+    }
+    page.listClear(kList);
+    page.addBook(blocked);
+    page.addBook(shortBook);
+    EXPECT_EQ(page.OnProcessRemove(), 0);
+    ::chmod((work / "blocked").c_str(), 0755);
+    EXPECT_EQ(ReadFile(blocked), blockedBefore);
+    EXPECT_EQ(ReadFile(shortBook), shortBefore);
+    EXPECT_TRUE(prompts.messages().empty());
+
+    {
+        NoDjvused missing;
+        page.listClear(kList);
+        page.addBook(shortBook);
+        page.addBook(later);
+        EXPECT_EQ(page.OnProcessRemove(), 0);
+    }
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
+    EXPECT_EQ(ReadFile(shortBook), shortBefore);
+}
+
+TEST_F(TextLayerPages, Screenshots) {
+    const std::string book = work / "book.djvu";
+    testsupport::WriteFile(book, "");
+    ExtractPage& extract = openExtract();
+    extract.addBook(book);
+    extract.addBook(work / "another book.djvu");
+    extract.setText(ids::extract_page::kOutputFolder, "/home/reader/ocr");
+    extract.updateControls();
+    Screenshot(frame.widget(), "extract-page");
+    drive::Click(frame, gui::WizardFrame::kPrev);
+    drive::Settle();
+    drive::Click(*frame.currentPage(), ids::mode_page::kRemoveModeButton);
+    drive::Settle();
+    auto* remove = dynamic_cast<RemovePage*>(frame.currentPage());
+    ASSERT_NE(remove, nullptr);
+    remove->addBook(book);
+    remove->updateControls();
+    Screenshot(frame.widget(), "remove-page");
+}
+
+TEST_F(TextLayerPages, PagesTakeTheirTextsFromTheLanguagePack) {
+    installShippedPack("English.ini");
+    installShippedPack("Russian.ini");
+    writeSettings("[common]\nlanguage=Русский\n");
+    ExtractPage& extract = openExtract();
+    EXPECT_EQ(frame.text(gui::WizardFrame::kTitleLine), gui::LangText(ids::text::kExtractPageTitle));
+    EXPECT_EQ(extract.text(ids::extract_page::kPageRange), "Диапазон &страниц:");
+    EXPECT_EQ(extract.control(ids::extract_page::kOutputFolder)->accessibleName().toStdString(),
+              "Папка для результатов:");
+    extract.addBook(work / "книга.djvu");
+    extract.updateControls();
+    Screenshot(frame.widget(), "extract-page-ru");
+    drive::Click(frame, gui::WizardFrame::kPrev);
+    drive::Settle();
+    drive::Click(*frame.currentPage(), ids::mode_page::kRemoveModeButton);
+    drive::Settle();
+    auto* remove = dynamic_cast<RemovePage*>(frame.currentPage());
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text(ids::remove_page::kFullRemoval), "Удалить &весь текстовый слой");
+    Screenshot(frame.widget(), "remove-page-ru");
+}
+
+} // namespace
+} // namespace modes

@@ -1,0 +1,55 @@
+// The decoder's command line, run through the process runner, reaches the real
+// djvudecode, and its images serve as the size reference for blank pages.
+#include "blank_tiff.h"
+#include "decoder_book.h"
+#include "djvu_book.h"
+#include "page_names.h"
+#include "process_runner.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using testsupport::TempDir;
+
+const std::string kDecoderDir = std::string(PROGRAM_DIR) + decoder::kDecoderFolder;
+
+int RunDecoder(const decoder::DecoderBook& book, int page, const std::string& output) {
+    std::optional<std::string> printed;
+    return tools::fnStartDjvUsed(kDecoderDir, decoder::kDecoderProgram,
+                                 decoder::DecoderCommandLine(book, page, output), printed);
+}
+
+TEST(DecoderRun, CommandLineDecodesThePage) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "out folder");
+    decoder::DecoderBook book;
+    book.szBookPath = dir / "my book.djvu";
+    ASSERT_TRUE(testsupport::MakeDjvuBook(book.szBookPath, 2, 400, 300, 200));
+    book.nRotate = 1;
+    book.bHFlip = true;
+    book.nDpi = 100;
+    const std::string prefix = decoder::BookImagePrefix({}, 0, "my book.djvu");
+    const std::string first =
+        decoder::PageImageName(dir / "out folder", prefix, 1, decoder::OutFormatText(book));
+    EXPECT_EQ(first, dir / "out folder/my_book.djvu_0001.tif");
+    ASSERT_EQ(RunDecoder(book, 1, first), tools::kToolSucceeded);
+
+    // The image a blank page would copy: turned to 150 x 200 at 100 dpi.
+    int width = 0, height = 0, xdpi = 0, ydpi = 0;
+    ASSERT_EQ(decoder::ReadTiffInfo("\"" + first + "\"", width, height, xdpi, ydpi), 1);
+    EXPECT_EQ(std::tuple(width, height, xdpi, ydpi), std::tuple(150, 200, 100, 100));
+
+    // Past the last page the run fails, and the page gets a blank image of that size.
+    const std::string third = decoder::PageImageName(dir / "out folder", prefix, 3, "tif");
+    EXPECT_EQ(RunDecoder(book, 3, third), tools::kToolFailed);
+    EXPECT_FALSE(std::filesystem::exists(third));
+    ASSERT_EQ(decoder::WriteBlankTiff(width, height, xdpi, "\"" + third + "\""), 1);
+    ASSERT_EQ(decoder::ReadTiffInfo(third, width, height, xdpi, ydpi), 1);
+    EXPECT_EQ(std::tuple(width, height, xdpi, ydpi), std::tuple(150, 200, 100, 100));
+}
+
+} // namespace
