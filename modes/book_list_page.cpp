@@ -38,11 +38,6 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view ending) {
     });
 }
 
-bool IsFolder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
 // Collects the books of a folder tree.
 class BookWalker : public gui::DirectoryWalker {
   public:
@@ -59,10 +54,6 @@ class BookWalker : public gui::DirectoryWalker {
 };
 
 } // namespace
-
-bool IsDjvuName(const std::string& name) {
-    return EndsWithIgnoringCase(name, ".djvu") || EndsWithIgnoringCase(name, ".djv");
-}
 
 BookListPage::~BookListPage() = default;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ids/controls.h"
+#include "path_names.h" // IsDjvuName, IsFolder
 #include "wizard_page.h"
 
 #include <string>
@@ -26,9 +27,6 @@ static_assert(kList == ids::remove_page::kBooks && kAdd == ids::remove_page::kAd
               kClearAll == ids::remove_page::kClearAll && kStatusLine == ids::remove_page::kStatusLine &&
               kProcess == ids::remove_page::kProcess);
 } // namespace book_list
-
-// True when the name ends in ".djvu" or ".djv" (any letter case).
-bool IsDjvuName(const std::string& name);
 
 class BookListPage : public gui::WizardPage {
   public:
