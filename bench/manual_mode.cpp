@@ -5,7 +5,6 @@
 // book; Process is pressed and the program ends when the run is over. An
 // existing output file is overwritten. Exit code 0 when the run went through
 // without a message, else 1.
-#include "ids/controls.h"
 #include "manual_mode_page.h"
 #include "program_paths.h"
 #include "scripted_prompter.h"
@@ -37,7 +36,7 @@ int main(int argc, char** argv) {
     frame.ShowWizardPage(2);
     auto* page = dynamic_cast<modes::ManualModePage*>(frame.currentPage());
     if (page == nullptr) return 1;
-    namespace P = ids::manual_mode_page;
+    using P = modes::ManualModePage;
     page->setText(P::kProject, argv[1]);
     page->setText(P::kOutput, argv[2]);
     page->check(P::kBurn, true);

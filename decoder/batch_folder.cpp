@@ -91,10 +91,10 @@ std::vector<std::uint8_t> StubWorkFile(int version, const std::string& imagePath
     return stub;
 }
 
-int CreateBatchFolder(std::string folder, int version, const FolderWalk& walk) {
+BatchFolderResult CreateBatchFolder(std::string folder, int version, const FolderWalk& walk) {
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     // An empty field names no folder (here it would mean the file system's root).
-    if (folder.empty() || !CanWriteIn(folder)) return kInvalidOutputFolderId;
+    if (folder.empty() || !CanWriteIn(folder)) return BatchFolderResult::InvalidOutputFolder;
 
     std::vector<std::string> images;
     walk(folder, [&images](const std::string& path) {
@@ -106,7 +106,8 @@ int CreateBatchFolder(std::string folder, int version, const FolderWalk& walk) {
     for (std::size_t j = 0; j < images.size(); ++j) {
         targets.push_back(PageName(FolderOf(images[j]), static_cast<int>(j + 1), "tif"));
         for (const auto& image : images)
-            if (engine::StartsWithIgnoringCase(image, targets.back())) return kBadNameConventionId;
+            if (engine::StartsWithIgnoringCase(image, targets.back()))
+                return BatchFolderResult::BadNameConvention;
     }
 
     for (std::size_t j = 0; j < images.size(); ++j) {
@@ -125,7 +126,7 @@ int CreateBatchFolder(std::string folder, int version, const FolderWalk& walk) {
     WriteWholeFile(top + "desktop.ini",
                    std::span(reinterpret_cast<const std::uint8_t*>(desktopIni.data()), desktopIni.size()));
     WriteWholeFile(top + "packet.ico", FolderIconTemplate(version));
-    return 0;
+    return BatchFolderResult::Done;
 }
 
 } // namespace decoder

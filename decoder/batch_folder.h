@@ -13,24 +13,25 @@
 
 namespace decoder {
 
-// Messages of a refused run (string ids, shown with the error icon and caption
-// kBatchFolderCaptionId "Problem").
-inline constexpr int kInvalidOutputFolderId = 25062; // "Invalid output folder!"
-inline constexpr int kBadNameConventionId = 25063;   // "Bad name convention in this folder!"
-inline constexpr int kBatchFolderCaptionId = 25081;
+// How a run ended. A refused run changed nothing; the page shows its message
+// (texts kInvalidOutputFolder "Invalid output folder!" and kBadNameConvention
+// "Bad name convention in this folder!") with the caption kProblemCaption
+// "Problem" and the error icon.
+enum class BatchFolderResult {
+    Done,
+    InvalidOutputFolder, // the folder cannot be written
+    BadNameConvention,   // a page-number name is already taken by an image of the tree
+};
 
 // Calls onFile with the full path of every file of the folder tree under root
 // (the decoder page passes the desktop's DirectoryWalker).
 using FolderWalk =
     std::function<void(const std::string& root, const std::function<void(const std::string& path)>& onFile)>;
 
-// Makes `folder` a batch folder for FineReader `version` 7 or 8. Returns 0 when
-// it ran (single files that cannot be renamed or created are passed over), or
-// the id of the message to show when it refused and changed nothing:
-// kInvalidOutputFolderId when the folder cannot be written, kBadNameConventionId
-// when a page-number name is already taken by an image of the tree (for
-// example, a folder made a batch folder before).
-int CreateBatchFolder(std::string folder, int version, const FolderWalk& walk);
+// Makes `folder` a batch folder for FineReader `version` 7 or 8. Single files
+// that cannot be renamed or created are passed over. A folder made a batch
+// folder before is refused: its images already carry the page-number names.
+BatchFolderResult CreateBatchFolder(std::string folder, int version, const FolderWalk& walk);
 
 // The stub work file for an image that was at `imagePath`: a header of format
 // version 10 (FineReader 7) or 15 (FineReader 8) naming only the image, and the

@@ -3,11 +3,8 @@
 #include "choosers.h"
 #include "directory_walker.h"
 #include "ids/strings.h"
+#include "path_names.h"
 #include "wizard_frame.h"
-
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 
 namespace modes {
 namespace {
@@ -31,25 +28,14 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool EndsWithIgnoringCase(const std::string& text, std::string_view ending) {
-    if (text.size() < ending.size()) return false;
-    return std::equal(ending.begin(), ending.end(), text.end() - ending.size(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
 // Collects the books of a folder tree.
 class BookWalker : public gui::DirectoryWalker {
   public:
     using DirectoryWalker::DirectoryWalker;
     std::vector<std::string> books;
     void OnFile(const std::string& path, const std::string&, const std::string& name, void*) override {
-        // The extension is the part from the last "." of the name.
-        const std::size_t dot = name.rfind('.');
-        if (dot == std::string::npos) return;
-        const std::string extension = name.substr(dot);
-        if (EndsWithIgnoringCase(extension, ".djvu") && extension.size() == 5) books.push_back(path);
-        if (EndsWithIgnoringCase(extension, ".djv") && extension.size() == 4) books.push_back(path);
+        // The extension, from the name's last ".", says whether it is a book.
+        if (IsDjvuName(name)) books.push_back(path);
     }
 };
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "ids/controls.h"
-#include "path_names.h" // IsDjvuName, IsFolder
 #include "wizard_page.h"
 
 #include <string>

@@ -9,10 +9,8 @@
 
 namespace modes {
 
-// The page's controls by name.
-using namespace ids::burn_ocr_page;
-
-BurnOcrPage::BurnOcrPage() : WizardPage(kTemplate, "burnocrSDLG", ids::text::kBurnPageTitle) {}
+BurnOcrPage::BurnOcrPage()
+    : WizardPage(ids::burn_ocr_page::kTemplate, "burnocrSDLG", ids::text::kBurnPageTitle) {}
 
 void BurnOcrPage::onInit() {
     startPage(ids::text::kFinishButton);

@@ -15,7 +15,14 @@
 namespace modes {
 namespace {
 
-using namespace ids::conversion_progress;
+enum Control : int {
+    kFileLine = ids::conversion_progress::kFileLine,
+    kStatus = ids::conversion_progress::kStatus,
+    kProgress = ids::conversion_progress::kProgress,
+    kErrorList = ids::conversion_progress::kErrors,
+    kStop = ids::conversion_progress::kStop,
+    kExit = ids::conversion_progress::kExit,
+};
 // Posted to itself once the window is on screen: the work starts then.
 constexpr int kStartCommand = 0x3E00;
 
@@ -37,7 +44,7 @@ struct RunState {
 
 class ConversionDialog : public platform::Dialog {
   public:
-    ConversionDialog() : Dialog(kTemplate) {}
+    ConversionDialog() : Dialog(1225) {}
 
     void onInit() override {
         gui::ApplyToDialog(*this, "process_DLG");

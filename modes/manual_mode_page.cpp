@@ -14,9 +14,6 @@
 #include "settings.h"
 
 namespace modes {
-
-// The page's controls by name.
-using namespace ids::manual_mode_page;
 namespace {
 
 constexpr int kMaxPageNumber = 9999;
@@ -32,7 +29,8 @@ ManualFields& ManualPageFields() {
     return fields;
 }
 
-ManualModePage::ManualModePage() : WizardPage(kTemplate, "manualmodeSDLG", ids::text::kManualPageTitle) {}
+ManualModePage::ManualModePage()
+    : WizardPage(ids::manual_mode_page::kTemplate, "manualmodeSDLG", ids::text::kManualPageTitle) {}
 
 void ManualModePage::onInit() {
     startPage(ids::text::kFinishButton);

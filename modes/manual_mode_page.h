@@ -3,6 +3,7 @@
 // the interval moves on to the next page.
 #pragma once
 
+#include "ids/controls.h"
 #include "wizard_page.h"
 
 #include <string>
@@ -21,6 +22,31 @@ ManualFields& ManualPageFields();
 
 class ManualModePage : public gui::WizardPage {
   public:
+    enum Control : int {
+        kBurn = ids::manual_mode_page::kBurn,
+        kProject = ids::manual_mode_page::kProject,
+        kProjectBrowse = ids::manual_mode_page::kProjectBrowse,
+        kTestProject = ids::manual_mode_page::kTestProject,
+        kOutput = ids::manual_mode_page::kOutput,
+        kOutputBrowse = ids::manual_mode_page::kOutputBrowse,
+        kProcess = ids::manual_mode_page::kProcess,
+        kHyphenation = ids::manual_mode_page::kHyphenation,
+        kIgnore = ids::manual_mode_page::kIgnore,
+        kTestFirst = ids::manual_mode_page::kTest,
+        kHtml = ids::manual_mode_page::kHtml,
+        kZipHtml = ids::manual_mode_page::kZip,
+        kConfigureZip = ids::manual_mode_page::kConfigureZip,
+        kAllPages = ids::manual_mode_page::kAllPages,
+        kFromPage = ids::manual_mode_page::kFromPage,
+        kToPage = ids::manual_mode_page::kToPage,
+        kPageCount = ids::manual_mode_page::kPageCount,
+        kDjvuStartPage = ids::manual_mode_page::kStartPage,
+        kDjvuFile = ids::manual_mode_page::kDjvu,
+        kDjvuBrowse = ids::manual_mode_page::kDjvuBrowse,
+        kToRadio = ids::manual_mode_page::kToRadio,
+        kPagesRadio = ids::manual_mode_page::kPagesRadio,
+    };
+
     ManualModePage();
 
     void onInit() override;

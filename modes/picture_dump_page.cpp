@@ -17,12 +17,9 @@
 
 namespace modes {
 
-// The page's controls by name.
-using namespace ids::picture_dump_page;
-
 // This page's messages are fixed English texts; only the caption is looked up.
 PictureDumpPage::PictureDumpPage()
-    : WizardPage(kTemplate, "picturedumpSDLG", ids::text::kPictureDumpPageTitle) {}
+    : WizardPage(ids::picture_dump_page::kTemplate, "picturedumpSDLG", ids::text::kPictureDumpPageTitle) {}
 
 std::string PictureDumpScratchScript() {
     const char* tmp = std::getenv("TMPDIR");

@@ -2,12 +2,22 @@
 // one text file for ScanKromsator.
 #pragma once
 
+#include "ids/controls.h"
 #include "wizard_page.h"
 
 namespace modes {
 
 class PictureDumpPage : public gui::WizardPage {
   public:
+    enum Control : int {
+        kProject = ids::picture_dump_page::kProject,
+        kProjectBrowse = ids::picture_dump_page::kProjectBrowse,
+        kTestProject = ids::picture_dump_page::kTestProject,
+        kOutput = ids::picture_dump_page::kOutput,
+        kOutputBrowse = ids::picture_dump_page::kOutputBrowse,
+        kProcess = ids::picture_dump_page::kProcess,
+    };
+
     PictureDumpPage();
 
     void onInit() override;

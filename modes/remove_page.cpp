@@ -1,6 +1,7 @@
 #include "remove_page.h"
 
 #include "djvused_keeping_alive.h"
+#include "path_names.h"
 
 #include "burn_copy.h"
 #include "djvused_commands.h"
@@ -26,12 +27,6 @@ constexpr int kAnimationId = 1012;
 // integer as far as it goes); 0 when there is none.
 int PageField(const std::string& text) {
     return std::atoi(text.substr(0, 19).c_str());
-}
-
-// The book's folder with its trailing "/", or empty when the path names none.
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 } // namespace
@@ -141,7 +136,7 @@ bool RemovePage::removeFromBook(int index, int firstPage, int lastPage) {
     const std::string book = bookPath(index);
     std::string script;
     if (firstPage != 0) {
-        script = FolderOf(book) + kRangeScriptName;
+        script = FolderWithSlash(book) + kRangeScriptName;
         std::error_code error;
         std::filesystem::remove(script, error);
         std::FILE* file = std::fopen(script.c_str(), "w");

@@ -7,6 +7,8 @@ namespace {
 
 // Output sides beyond this are refused, which also keeps the pixel buffer bounded.
 constexpr long kMaxSide = 32767;
+// The page is decoded whole in memory: at most this many bytes of pixels.
+constexpr std::size_t kMaxImageBytes = std::size_t(512) << 20;
 
 struct PageRelease {
     void operator()(ddjvu_page_t* page) const { ddjvu_page_release(page); }
@@ -50,6 +52,19 @@ PixelKind ChooseKind(const Options& options, ddjvu_page_type_t pageType) {
     if (options.layer == Layer::Mask) return PixelKind::Bilevel;
     if (pageType == DDJVU_PAGETYPE_BITONAL && options.layer != Layer::Background) return PixelKind::Bilevel;
     return PixelKind::Rgb;
+}
+
+// How the library delivers the pixels of each kind of raster.
+ddjvu_format_style_t FormatStyle(PixelKind kind) {
+    switch (kind) {
+    case PixelKind::Bilevel:
+        return DDJVU_FORMAT_MSBTOLSB;
+    case PixelKind::Rgb:
+        return DDJVU_FORMAT_RGB24;
+    case PixelKind::Gray:
+        break;
+    }
+    return DDJVU_FORMAT_GREY8;
 }
 
 long Scale(long value, long numerator, long denominator) {
@@ -133,13 +148,16 @@ bool DjvuBook::Render(const Options& options, Raster& raster, std::string& error
     const bool packed = kind == PixelKind::Bilevel && options.bitonalLevel == -1 &&
                         (pageType == DDJVU_PAGETYPE_BITONAL || options.layer == Layer::Mask);
     raster.kind = packed ? PixelKind::Bilevel : kind == PixelKind::Rgb ? PixelKind::Rgb : PixelKind::Gray;
+    if (raster.RowSize() * raster.height > kMaxImageBytes) {
+        error = "the image of page " + std::to_string(options.page) + " would be " + std::to_string(width) +
+                "x" + std::to_string(height) + " pixels, more than " + std::to_string(kMaxImageBytes >> 20) +
+                " MB in memory";
+        return false;
+    }
     raster.samples.resize(raster.RowSize() * raster.height);
 
-    std::unique_ptr<ddjvu_format_t, FormatRelease> format(ddjvu_format_create(packed ? DDJVU_FORMAT_MSBTOLSB
-                                                                              : kind == PixelKind::Rgb
-                                                                                  ? DDJVU_FORMAT_RGB24
-                                                                                  : DDJVU_FORMAT_GREY8,
-                                                                              0, nullptr));
+    std::unique_ptr<ddjvu_format_t, FormatRelease> format(
+        ddjvu_format_create(FormatStyle(raster.kind), 0, nullptr));
     ddjvu_format_set_row_order(format.get(), 1);
     ddjvu_format_set_y_direction(format.get(), 1);
     ddjvu_rect_t rect = {0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height)};

@@ -23,5 +23,8 @@ std::string EncodePnm(const Raster& raster);
 std::string EncodePostScript(const Raster& raster);
 // QuickDraw picture version 2: 8-bit gray palette or 32-bit direct pixels, PackBits rows.
 std::string EncodePict(const Raster& raster);
+// The widest image a picture can hold: its row length is a 14-bit number
+// (4,095 pixels in colour, 16,382 in gray).
+int PictMaxWidth(const Raster& raster);
 
 } // namespace djvudecode

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -49,9 +50,7 @@ bool WriteImage(const Raster& raster, Format format, const std::string& path) {
     return false;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Decode(int argc, char** argv) {
     std::string error;
     auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) return Fail(error, 2);
@@ -61,9 +60,24 @@ int main(int argc, char** argv) {
         DjvuBook book;
         if (!book.Open(options->book, error) || !book.Render(*options, raster, error)) return Fail(error, 1);
     }
+    if (options->format == Format::Pict && raster.width > PictMaxWidth(raster))
+        return Fail("the image is " + std::to_string(raster.width) +
+                        " pixels wide, more than a PICT file holds (" + std::to_string(PictMaxWidth(raster)) +
+                        ")",
+                    1);
     if (!WriteImage(raster, options->format, options->output)) {
         std::remove(options->output.c_str()); // leave no partial image behind
         return Fail("cannot write " + options->output, 1);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Decode(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail("not enough memory to decode the page", 1);
+    }
 }

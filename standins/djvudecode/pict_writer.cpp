@@ -79,6 +79,10 @@ void PutPixMap(std::string& out, const Raster& raster, std::uint32_t rowBytes, b
 
 } // namespace
 
+int PictMaxWidth(const Raster& raster) {
+    return raster.kind == PixelKind::Rgb ? 0x3FFF / 4 : 0x3FFE;
+}
+
 std::string EncodePict(const Raster& raster) {
     std::string out(512, '\0'); // the application header QuickDraw leaves unused
     PutBig16(out, 0);           // size, patched below

@@ -49,32 +49,32 @@ class SmallDisk {
 } // namespace
 
 TEST_F(QuilletTest, FailedWritesToStandardOutputOrAFileFailTheRun) {
+    enum Output { kFull, kClosed, kCollected }; // standard output: /dev/full, closed, or a file
     const std::string noSpace = Reason(ENOSPC), closed = Reason(EBADF);
     struct Case {
         const char* what;
         std::vector<std::string> args;
-        bool closeStdout;
+        Output output;
         std::string message;
     } cases[] = {
-        {"script to a full device", {"-p", "1", kSampleProject}, false, "standard output: " + noSpace},
-        {"script to a closed output", {"-p", "1", kSampleProject}, true, "standard output: " + closed},
-        {"test report", {"-t", kSampleProject}, false, "standard output: " + noSpace},
-        {"test report, closed", {"-t", kSampleProject}, true, "standard output: " + closed},
-        {"picture dump", {"-g", "-pic", kSampleProject}, false, "standard output: " + noSpace},
-        {"image paths", {"-g", "-pn1", kSampleProject}, false, "standard output: " + noSpace},
-        {"image names, closed", {"-g", "-pn2", kSampleProject}, true, "standard output: " + closed},
+        {"script", {"-p", "1", kSampleProject}, kFull, "standard output: " + noSpace},
+        {"script, closed", {"-p", "1", kSampleProject}, kClosed, "standard output: " + closed},
+        {"test report", {"-t", kSampleProject}, kFull, "standard output: " + noSpace},
+        {"test report, closed", {"-t", kSampleProject}, kClosed, "standard output: " + closed},
+        {"picture dump", {"-g", "-pic", kSampleProject}, kFull, "standard output: " + noSpace},
+        {"image paths", {"-g", "-pn1", kSampleProject}, kFull, "standard output: " + noSpace},
+        {"image names, closed", {"-g", "-pn2", kSampleProject}, kClosed, "standard output: " + closed},
         {"picture dump file",
          {"-g", "-picf", "/dev/full", kSampleProject},
-         false,
+         kCollected,
          "\"/dev/full\": " + noSpace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CommandOptions options;
-        options.stdoutPath = "/dev/full";
-        options.closeStdout = c.closeStdout;
-        if (c.args[1] == "-picf") options.stdoutPath.clear();
-        CommandResult r = QuilletWith(c.args, options);
+        if (c.output == kFull) options.stdoutPath = "/dev/full";
+        options.closeStdout = c.output == kClosed;
+        const CommandResult r = QuilletWith(c.args, options);
         EXPECT_EQ(r.exitCode, 4);
         EXPECT_TRUE(r.err.ends_with("\nError writing to " + c.message)) << r.err;
     }

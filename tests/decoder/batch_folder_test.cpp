@@ -47,12 +47,16 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
     return tree;
 }
 
-// The string table's text for an id (its last column), as the desktop program shows it.
-std::string StringTableText(int id) {
+// The string table's text of a named string, as the desktop program shows it
+// (lines of id, name and text separated by tabs).
+std::string StringTableText(const std::string& name) {
     std::ifstream table(std::string(SOURCE_DIR) + "/resources/strings/string_table.txt");
-    for (std::string line; std::getline(table, line);)
-        if (line.starts_with(std::to_string(id) + "\t")) return line.substr(line.rfind('\t') + 1);
-    return "(no string " + std::to_string(id) + ")";
+    for (std::string line; std::getline(table, line);) {
+        const auto first = line.find('\t'), second = line.find('\t', first + 1);
+        if (second != std::string::npos && line.substr(first + 1, second - first - 1) == name)
+            return line.substr(second + 1);
+    }
+    return "(no string " + name + ")";
 }
 
 // The engine's work-file reader on a stub: the result and its message.
@@ -77,7 +81,7 @@ std::pair<int, std::string> ReadWithEngine(const std::string& path, std::string*
 class BatchFolder : public ::testing::TestWithParam<int> {
   protected:
     int Version() const { return GetParam(); }
-    int Create(const std::string& folder) { return CreateBatchFolder(folder, Version(), Walk); }
+    BatchFolderResult Create(const std::string& folder) { return CreateBatchFolder(folder, Version(), Walk); }
     TempDir dir_;
 };
 
@@ -91,7 +95,7 @@ TEST_P(BatchFolder, NumbersImagesInSortedOrderEachInItsFolder) {
     WriteFile((root / "notes.txt").string(), "notes");
     WriteFile((root / "tif").string(), "no extension");
 
-    ASSERT_EQ(Create(root.string() + "/"), 0);
+    ASSERT_EQ(Create(root.string() + "/"), BatchFolderResult::Done);
 
     // a.TIF, B.tif, sub/c.tif, z.tif: the paths in order without regard to case.
     const std::map<std::string, std::string> renamed = {
@@ -132,12 +136,12 @@ TEST_P(BatchFolder, NumbersImagesInSortedOrderEachInItsFolder) {
 
 TEST_P(BatchFolder, SecondRunIsRefusedAndChangesNothing) {
     for (const char* name : {"p1.tif", "p2.tif", "p3.tif"}) WriteFile(dir_ / name, name);
-    ASSERT_EQ(Create(dir_.Path().string()), 0);
+    ASSERT_EQ(Create(dir_.Path().string()), BatchFolderResult::Done);
     const auto before = Tree(dir_.Path());
-    EXPECT_EQ(Create(dir_.Path().string()), kBadNameConventionId);
+    EXPECT_EQ(Create(dir_.Path().string()), BatchFolderResult::BadNameConvention);
     EXPECT_EQ(Tree(dir_.Path()), before);
-    EXPECT_EQ(StringTableText(kBadNameConventionId), "Bad name convention in this folder!");
-    EXPECT_EQ(StringTableText(kBatchFolderCaptionId), "Problem");
+    EXPECT_EQ(StringTableText("kBadNameConvention"), "Bad name convention in this folder!");
+    EXPECT_EQ(StringTableText("kProblemCaption"), "Problem");
 }
 
 TEST_P(BatchFolder, ATakenPageNameRefusesBeforeRenaming) {
@@ -145,33 +149,33 @@ TEST_P(BatchFolder, ATakenPageNameRefusesBeforeRenaming) {
     // is the name of the first, without regard to case.
     for (const char* name : {"0002.TIF", "a.tif", "b.tif"}) WriteFile(dir_ / name, name);
     const auto before = Tree(dir_.Path());
-    EXPECT_EQ(Create(dir_.Path().string()), kBadNameConventionId);
+    EXPECT_EQ(Create(dir_.Path().string()), BatchFolderResult::BadNameConvention);
     EXPECT_EQ(Tree(dir_.Path()), before);
 }
 
 TEST_P(BatchFolder, EmptyFolderGetsTheControlFilesOnly) {
-    ASSERT_EQ(Create(dir_.Path().string()), 0);
+    ASSERT_EQ(Create(dir_.Path().string()), BatchFolderResult::Done);
     auto tree = Tree(dir_.Path());
     std::vector<std::string> names;
     for (const auto& [name, bytes] : tree) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"FRBatch.opt", "desktop.ini", "packet.ico", "textlang.dat"}));
     // Existing control files are replaced.
     WriteFile(dir_ / "desktop.ini", std::string(500, 'x'));
-    ASSERT_EQ(Create(dir_.Path().string()), 0);
+    ASSERT_EQ(Create(dir_.Path().string()), BatchFolderResult::Done);
     EXPECT_EQ(ReadFile(dir_ / "desktop.ini"), tree["desktop.ini"]);
 }
 
 TEST_P(BatchFolder, UnwritableFolderIsRefusedWithoutATrace) {
     WriteFile(dir_ / "file", "a file, not a folder");
     for (const std::string& folder : {dir_ / "missing", dir_ / "file", std::string()}) {
-        EXPECT_EQ(Create(folder), kInvalidOutputFolderId) << folder;
+        EXPECT_EQ(Create(folder), BatchFolderResult::InvalidOutputFolder) << folder;
     }
     EXPECT_EQ(Tree(dir_.Path()), (std::map<std::string, std::string>{{"file", "a file, not a folder"}}));
-    EXPECT_EQ(StringTableText(kInvalidOutputFolderId), "Invalid output folder!");
+    EXPECT_EQ(StringTableText("kInvalidOutputFolder"), "Invalid output folder!");
 }
 
 TEST_P(BatchFolder, ControlFilesAreWhatFineReaderExpects) {
-    ASSERT_EQ(Create(dir_.Path().string()), 0);
+    ASSERT_EQ(Create(dir_.Path().string()), BatchFolderResult::Done);
     const bool fr7 = Version() == 7;
     const std::string options = ReadFile(dir_ / "FRBatch.opt");
     ASSERT_EQ(options.size(), fr7 ? 332u : 367u);

@@ -173,7 +173,9 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
                                                           {"process_DLG", "1225"},
                                                           {"manualmodeSDLG", "1221"},
                                                           {"burnocrSDLG", "1218"},
-                                                          {"picturedumpSDLG", "1222"}};
+                                                          {"picturedumpSDLG", "1222"},
+                                                          {"extractocrSDLG", "1220"},
+                                                          {"removeocrSDLG", "1223"}};
     for (const auto& [section, ids] : dialogSections) {
         ASSERT_TRUE(templates.count(section)) << section;
         const std::string& t = templates.at(section);

@@ -58,11 +58,13 @@ class BookTextExtraction : public ::testing::Test {
         ASSERT_TRUE(testbooks::MakeMixedBook(Mixed()));
         ASSERT_TRUE(testbooks::MakeLinedBook(Single(), 1));
         ASSERT_TRUE(testsupport::MakeDjvuBook(Bare(), 2));
+        testsupport::WriteFile(NoBook(), "AT&TFORM, but not really\n");
     }
     static void TearDownTestSuite() { delete books; }
     static std::string Mixed() { return *books / "mixed book.djvu"; }
     static std::string Single() { return *books / "single.djvu"; }
     static std::string Bare() { return *books / "bare.djvu"; }
+    static std::string NoBook() { return *books / "no book.djvu"; }
     static TempDir* books;
 };
 TempDir* BookTextExtraction::books = nullptr;
@@ -72,6 +74,7 @@ TEST_F(BookTextExtraction, OneRunWritesTheBytesOfThePerPageRuns) {
         const char* what;
         std::string book;
         int first, last, lastExisting;
+        ExtractWay used = ExtractWay::OneRun;
     };
     const Case cases[] = {
         {"every page of every shape, one without text", Mixed(), 1, INT_MAX, testbooks::kMixedPages},
@@ -81,13 +84,14 @@ TEST_F(BookTextExtraction, OneRunWritesTheBytesOfThePerPageRuns) {
         {"a reversed range reads nothing", Mixed(), 5, 2, 0},
         {"a single-page book", Single(), 1, INT_MAX, 1},
         {"a book without text", Bare(), 1, INT_MAX, 2},
+        {"a file that is no book: the removal line and save", NoBook(), 1, INT_MAX, 0, ExtractWay::PerPage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Extracted one = Extract(RunDjvusedHere, c.book, c.first, c.last, ExtractWay::OneRun);
         const Extracted perPage = Extract(RunDjvusedHere, c.book, c.first, c.last, ExtractWay::PerPage);
         EXPECT_EQ(one.result, kBookTextWritten);
-        EXPECT_EQ(one.used, ExtractWay::OneRun);
+        EXPECT_EQ(one.used, c.used);
         EXPECT_EQ(perPage.result, kBookTextWritten);
         EXPECT_EQ(perPage.used, ExtractWay::PerPage);
         EXPECT_EQ(one.text, perPage.text);

@@ -28,24 +28,24 @@ TEST_F(PageTest, BurnPageDropsFillTheFieldsAndTheirFoldersAreRemembered) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(frame.text(gui::WizardFrame::kTitleLine), "Burn OCR file in DjVu");
     EXPECT_TRUE(frame.acceptsDrops());
-    EXPECT_FALSE(page->isEnabled(ids::burn_ocr_page::kProcess));
+    EXPECT_FALSE(page->isEnabled(BurnOcrPage::kProcess));
 
     drive::Drop(frame, {"/books/Volume One.DJV"});
-    EXPECT_EQ(page->text(ids::burn_ocr_page::kDjvuFile), "/books/Volume One.DJV");
-    EXPECT_FALSE(page->isEnabled(ids::burn_ocr_page::kProcess));
+    EXPECT_EQ(page->text(BurnOcrPage::kDjvuFile), "/books/Volume One.DJV");
+    EXPECT_FALSE(page->isEnabled(BurnOcrPage::kProcess));
     drive::Drop(frame, {"/ocr/volume.txt"});
-    EXPECT_EQ(page->text(ids::burn_ocr_page::kOcrFile), "/ocr/volume.txt");
-    EXPECT_TRUE(page->isEnabled(ids::burn_ocr_page::kProcess));
+    EXPECT_EQ(page->text(BurnOcrPage::kOcrFile), "/ocr/volume.txt");
+    EXPECT_TRUE(page->isEnabled(BurnOcrPage::kProcess));
     drive::Drop(frame, {"/other/a.djvu", "/other/b.txt"}); // two paths: nothing
-    EXPECT_EQ(page->text(ids::burn_ocr_page::kDjvuFile), "/books/Volume One.DJV");
-    EXPECT_EQ(page->text(ids::burn_ocr_page::kOcrFile), "/ocr/volume.txt");
+    EXPECT_EQ(page->text(BurnOcrPage::kDjvuFile), "/books/Volume One.DJV");
+    EXPECT_EQ(page->text(BurnOcrPage::kOcrFile), "/ocr/volume.txt");
     screenshot("burn-ocr-page");
 
     // Clearing either field disables Process.
-    page->setText(ids::burn_ocr_page::kOcrFile, "");
-    EXPECT_FALSE(page->isEnabled(ids::burn_ocr_page::kProcess));
-    drive::Type(*page, ids::burn_ocr_page::kOcrFile, "x");
-    EXPECT_TRUE(page->isEnabled(ids::burn_ocr_page::kProcess));
+    page->setText(BurnOcrPage::kOcrFile, "");
+    EXPECT_FALSE(page->isEnabled(BurnOcrPage::kProcess));
+    drive::Type(*page, BurnOcrPage::kOcrFile, "x");
+    EXPECT_TRUE(page->isEnabled(BurnOcrPage::kProcess));
 
     // Leaving writes the folders; the fields start empty next time.
     backToModePage();
@@ -53,18 +53,18 @@ TEST_F(PageTest, BurnPageDropsFillTheFieldsAndTheirFoldersAreRemembered) {
     EXPECT_NE(settings().find("djvupath=/books/"), std::string::npos) << settings();
     EXPECT_NE(settings().find("ocrpath=/ocr/"), std::string::npos);
     page = openPage<BurnOcrPage>(kBurnButton);
-    EXPECT_EQ(page->text(ids::burn_ocr_page::kDjvuFile), "");
+    EXPECT_EQ(page->text(BurnOcrPage::kDjvuFile), "");
 
     // Browse starts in the remembered folder; the choice moves it.
     prompts.answerFiles({"/elsewhere/new.djvu"});
-    drive::Click(*page, ids::burn_ocr_page::kDjvuBrowse);
+    drive::Click(*page, BurnOcrPage::kDjvuBrowse);
     ASSERT_EQ(prompts.fileRequests().size(), 1u);
     EXPECT_EQ(prompts.fileRequests()[0].initialFolder, "/books/");
     EXPECT_EQ(prompts.fileRequests()[0].title, "Select DJVU file");
-    EXPECT_EQ(page->text(ids::burn_ocr_page::kDjvuFile), "/elsewhere/new.djvu");
+    EXPECT_EQ(page->text(BurnOcrPage::kDjvuFile), "/elsewhere/new.djvu");
     EXPECT_EQ(gui::AppSettings().burn.szDjvuPath, "/elsewhere/");
     prompts.answerFiles({});
-    drive::Click(*page, ids::burn_ocr_page::kOcrBrowse);
+    drive::Click(*page, BurnOcrPage::kOcrBrowse);
     ASSERT_EQ(prompts.fileRequests().size(), 2u);
     EXPECT_EQ(prompts.fileRequests()[1].initialFolder, "/ocr/");
     EXPECT_EQ(prompts.fileRequests()[1].filters.at(0).pattern, "*.txt");
@@ -78,7 +78,7 @@ TEST_F(PageTest, BurnPageBurnsTheOcrFileIntoTheBook) {
     ASSERT_NE(page, nullptr);
     drive::Drop(frame, {ocr});
     drive::Drop(frame, {book});
-    drive::Click(*page, ids::burn_ocr_page::kProcess);
+    drive::Click(*page, BurnOcrPage::kProcess);
     EXPECT_TRUE(prompts.messages().empty());
     EXPECT_TRUE(frame.acceptsDrops());
     const testsupport::CommandResult text = testsupport::RunCommand({"djvutxt", "--page=1", book});
@@ -92,13 +92,13 @@ TEST_F(PageTest, BurnPageReportsAMissingOcrFileAndLeavesTheBook) {
     const std::string before = testsupport::ReadFile(book);
     BurnOcrPage* page = openPage<BurnOcrPage>(kBurnButton);
     ASSERT_NE(page, nullptr);
-    page->setText(ids::burn_ocr_page::kOcrFile, dir / "no such file.txt");
-    page->setText(ids::burn_ocr_page::kDjvuFile, book);
+    page->setText(BurnOcrPage::kOcrFile, dir / "no such file.txt");
+    page->setText(BurnOcrPage::kDjvuFile, book);
     // The failure is told in a box; the progress window waits for its Exit.
     modestest::When(
         [this] { return !prompts.messages().empty() && tools::CurrentProgressWindow() != nullptr; },
         [] { drive::Click(*tools::CurrentProgressWindow(), tools::DjvusedProgressWindow::kCancel); }, 20);
-    drive::Click(*page, ids::burn_ocr_page::kProcess);
+    drive::Click(*page, BurnOcrPage::kProcess);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].caption, "Error");
     EXPECT_EQ(testsupport::ReadFile(book), before);

@@ -17,7 +17,9 @@ namespace {
 using modestest::ModalControl;
 using modestest::When;
 
-using namespace ids::conversion_progress;
+constexpr int kStatus = ids::conversion_progress::kStatus, kProgress = ids::conversion_progress::kProgress,
+              kErrorList = ids::conversion_progress::kErrors, kStop = ids::conversion_progress::kStop,
+              kExit = ids::conversion_progress::kExit;
 
 bool Enabled(int id) {
     QWidget* w = ModalControl(id);

@@ -18,7 +18,7 @@ namespace {
 
 using modes::ManualModePage;
 namespace drive = platform::testing;
-namespace P = ids::manual_mode_page;
+using P = ManualModePage;
 
 constexpr int kManualButton = ids::mode_page::kManualModeButton;
 
@@ -265,12 +265,8 @@ TEST_F(ManualPageTest, ErrorsInTheTestLeaveTheIntervalAndSaySo) {
     ManualModePage* page = openFor(project, output);
     ASSERT_NE(page, nullptr);
     setInterval(*page, "1", P::kToRadio, "4", "");
-    modestest::When(
-        [] {
-            return modestest::ModalControl(ids::conversion_progress::kExit) &&
-                   modestest::ModalControl(ids::conversion_progress::kExit)->isEnabled();
-        },
-        [] { QTest::mouseClick(modestest::ModalControl(ids::conversion_progress::kExit), Qt::LeftButton); });
+    modestest::When([] { return modestest::ModalControl(2) && modestest::ModalControl(2)->isEnabled(); },
+                    [] { QTest::mouseClick(modestest::ModalControl(2), Qt::LeftButton); });
     drive::Click(*page, P::kProcess);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "Errors found when processing!");

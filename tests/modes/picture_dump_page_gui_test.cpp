@@ -43,8 +43,8 @@ class DumpPageTest : public PageTest {
     PictureDumpPage* open(const std::string& project, const std::string& output) {
         PictureDumpPage* page = openPage<PictureDumpPage>(kDumpButton);
         if (page != nullptr) {
-            page->setText(ids::picture_dump_page::kProject, project);
-            page->setText(ids::picture_dump_page::kOutput, output);
+            page->setText(PictureDumpPage::kProject, project);
+            page->setText(PictureDumpPage::kOutput, output);
         }
         return page;
     }
@@ -63,7 +63,7 @@ TEST_F(DumpPageTest, DumpsThePicturesOfTheProjectAndLeavesNoScriptBehind) {
     screenshot("picture-dump-page");
 
     prompts.answerMessage(platform::IdYes); // overwrite
-    drive::Click(*page, ids::picture_dump_page::kProcess);
+    drive::Click(*page, PictureDumpPage::kProcess);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "Output file already exist. Overwrite?");
     EXPECT_EQ(prompts.messages()[0].caption, "Lintava");
@@ -87,17 +87,17 @@ TEST_F(DumpPageTest, ChecksStopBeforeAnythingIsWritten) {
     const std::string empty = makeProject("empty", 0), output = dir / "pictures.txt";
     PictureDumpPage* page = open("", output);
     ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(page->isEnabled(ids::picture_dump_page::kProcess));
-    EXPECT_FALSE(page->isEnabled(ids::picture_dump_page::kTestProject));
-    page->setText(ids::picture_dump_page::kProject, empty);
-    EXPECT_TRUE(page->isEnabled(ids::picture_dump_page::kProcess));
-    EXPECT_TRUE(page->isEnabled(ids::picture_dump_page::kTestProject));
+    EXPECT_FALSE(page->isEnabled(PictureDumpPage::kProcess));
+    EXPECT_FALSE(page->isEnabled(PictureDumpPage::kTestProject));
+    page->setText(PictureDumpPage::kProject, empty);
+    EXPECT_TRUE(page->isEnabled(PictureDumpPage::kProcess));
+    EXPECT_TRUE(page->isEnabled(PictureDumpPage::kTestProject));
 
     // Test project names a folder without work files.
-    drive::Click(*page, ids::picture_dump_page::kTestProject);
+    drive::Click(*page, PictureDumpPage::kTestProject);
     // A missing project folder stops Process.
-    page->setText(ids::picture_dump_page::kProject, dir / "no such project");
-    drive::Click(*page, ids::picture_dump_page::kProcess);
+    page->setText(PictureDumpPage::kProject, dir / "no such project");
+    drive::Click(*page, PictureDumpPage::kProcess);
     ASSERT_EQ(prompts.messages().size(), 2u);
     EXPECT_EQ(prompts.messages()[0].text, "No FineReader work files in specified directory");
     EXPECT_EQ(prompts.messages()[1].text, "FineReader project not exist");
@@ -106,9 +106,9 @@ TEST_F(DumpPageTest, ChecksStopBeforeAnythingIsWritten) {
 
     // An existing output answered No: nothing runs, the file stays.
     testsupport::WriteFile(output, "keep");
-    page->setText(ids::picture_dump_page::kProject, makeProject("good", 2));
+    page->setText(PictureDumpPage::kProject, makeProject("good", 2));
     prompts.answerMessage(platform::IdNo);
-    drive::Click(*page, ids::picture_dump_page::kProcess);
+    drive::Click(*page, PictureDumpPage::kProcess);
     EXPECT_EQ(testsupport::ReadFile(output), "keep");
 
     // The fields are saved when the page closes.
@@ -121,19 +121,15 @@ TEST_F(DumpPageTest, TestProjectRunsATestOnlyPass) {
     PictureDumpPage* page = open(project, dir / "pictures.txt");
     ASSERT_NE(page, nullptr);
     std::string fileLine;
-    modestest::When(
-        [] {
-            return modestest::ModalControl(ids::conversion_progress::kExit) &&
-                   modestest::ModalControl(ids::conversion_progress::kExit)->isEnabled();
-        },
-        [&] {
-            fileLine = modestest::ModalControl(ids::conversion_progress::kFileLine)
-                           ->property("text")
-                           .toString()
-                           .toStdString();
-            QTest::mouseClick(modestest::ModalControl(ids::conversion_progress::kExit), Qt::LeftButton);
-        });
-    drive::Click(*page, ids::picture_dump_page::kTestProject);
+    modestest::When([] { return modestest::ModalControl(2) && modestest::ModalControl(2)->isEnabled(); },
+                    [&] {
+                        fileLine = modestest::ModalControl(ids::conversion_progress::kFileLine)
+                                       ->property("text")
+                                       .toString()
+                                       .toStdString();
+                        QTest::mouseClick(modestest::ModalControl(2), Qt::LeftButton);
+                    });
+    drive::Click(*page, PictureDumpPage::kTestProject);
     EXPECT_EQ(fileLine, "<<FineReader project>>");
     EXPECT_FALSE(std::filesystem::exists(dir / "pictures.txt"));
 }

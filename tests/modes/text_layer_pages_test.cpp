@@ -232,6 +232,39 @@ TEST_F(TextLayerPages, ExtractReadsThePageRangeUpToTheLastPage) {
     EXPECT_FALSE(page.isEnabled(ids::extract_page::kToPage));
 }
 
+TEST_F(TextLayerPages, ExtractCompressesTheHtmlOnlyWhenItWroteOne) {
+    const std::string book = work / "book.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(book, 2));
+    writeSettings("[common]\nwzip_path=" + std::string(LINTAVA_PROGRAM_DIR) + "/lintava-zip\nwzip_ext=zip\n");
+    ExtractPage& page = openExtract();
+    EXPECT_TRUE(page.isEnabled(ids::extract_page::kCompressHtml));
+    page.addBook(book);
+    page.setText(ids::extract_page::kOutputFolder, work / "out");
+    fs::create_directories(work.Path() / "out");
+    page.check(ids::extract_page::kCompressHtml, true);
+
+    EXPECT_EQ(page.OnProcessExtract(), 1);
+    EXPECT_TRUE(fs::exists(work / "out/book.djvu.txt"));
+    EXPECT_FALSE(fs::exists(work / "out/book.djvu.html"));
+    EXPECT_FALSE(fs::exists(work / "out/book.djvu.zip"));
+
+    page.check(ids::extract_page::kConvertHtml, true);
+    EXPECT_EQ(page.OnProcessExtract(), 1);
+    EXPECT_TRUE(fs::exists(work / "out/book.djvu.html"));
+    const auto listed = testsupport::RunCommand({"unzip", "-l", work / "out/book.djvu.zip"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_NE(listed.out.find("book.djvu.html"), std::string::npos);
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST(RangeRemovalScript, HoldsOnePageBlockPerPage) {
+    EXPECT_EQ(RangeRemovalScript(5, 5),
+              "\n# -------------------------------------\nselect 5\nremove-txt\n\n\nsave\n");
+    EXPECT_EQ(RangeRemovalScript(3, 4),
+              "\n# -------------------------------------\nselect 3\nremove-txt\n"
+              "\n# -------------------------------------\nselect 4\nremove-txt\n\n\nsave\n");
+}
+
 TEST_F(TextLayerPages, ExtractRefusesAMissingOutputFolderAndGoesOnPastAFileItCannotCreate) {
     const std::string first = work / "first.djvu", second = work / "second.djvu";
     ASSERT_TRUE(testbooks::MakeLinedBook(first, 2));

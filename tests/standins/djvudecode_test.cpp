@@ -398,6 +398,10 @@ TEST_F(Djvudecode, SizeAndResolutionInTheHeader) {
     JpegInfo jpeg = ReadJpeg(Out("s.jpeg"));
     EXPECT_EQ(std::tuple(jpeg.image.width, jpeg.image.height), std::tuple(kPhotoW / 2, kPhotoH / 2));
     EXPECT_EQ(std::tuple(jpeg.densityUnit, jpeg.xDensity, jpeg.yDensity), std::tuple(1, 50, 50));
+    // The widest colour picture PICT holds.
+    run = Decode(3, {"--output-format=pict", "--resize=4095x8"}, "wide.pict");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Identify(Out("wide.pict")), "PICT 4095 8");
     // ImageMagick reads the resolution of a bitmap.
     for (const char* format : {"bmp"}) {
         run = Decode(1, {std::string("--output-format=") + format, "--dpi=150"}, std::string("s.") + format);
@@ -425,6 +429,8 @@ TEST_F(Djvudecode, FailsWithOneLineAndNoImage) {
         {{"--layer=all", "--output-format=bmp", "--page-range=1", book_, scratch / "no/folder/out.bmp"}, 1},
         {{"--layer=mask", "--output-format=tif", "--page-range=3", book_, out}, 1},
         {{"--layer=all", "--output-format=tif", "--dpi=6001", "--page-range=1", book_, out}, 2},
+        {{"--layer=all", "--output-format=tif", "--resize=20000x30000", "--page-range=3", book_, out}, 1},
+        {{"--layer=all", "--output-format=pict", "--resize=4096x8", "--page-range=3", book_, out}, 1},
         {{"--layer=all", "--output-format=tif", "--page-range=0", book_, out}, 2},
         {{"--layer=all", "--output-format=tif", book_, out}, 2},
         {{"--layer=all", "--output-format=gif", "--page-range=1", book_, out}, 2},
