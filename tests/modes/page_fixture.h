@@ -16,7 +16,7 @@ class PageTest : public ConversionTest {
         if (frame.exists()) frame.destroy();
         platform::CloseHelpWindow();
         platform::testing::Settle();
-        for (int index : {2, 4, 7}) gui::RegisterWizardPage(index, nullptr);
+        for (int index : {2, 4, 5, 6, 7}) gui::RegisterWizardPage(index, nullptr);
     }
 
     // Opens the frame and clicks the mode page's button `button`; the page shown.
@@ -35,7 +35,7 @@ class PageTest : public ConversionTest {
         platform::testing::Settle();
     }
 
-    // Saves the frame at its natural size (see tests/tools/screenshot.h).
+    // Saves the frame at its natural size (see tests/support/platform/screenshot.h).
     void screenshot(const std::string& name) {
         frame.widget()->resize(frame.widget()->sizeHint().expandedTo(frame.widget()->minimumSizeHint()));
         Screenshot(frame.widget(), name);
