@@ -1,13 +1,14 @@
 #include "workflow_pages.h"
 
 #include "burn_ocr_page.h"
+#include "decoder_page.h"
 #include "engine_ui.h"
 #include "language_pack.h"
 #include "manual_mode_page.h"
 #include "page_table.h"
 #include "picture_dump_page.h"
-#include "text_layer_pages.h"
 #include "prompter.h"
+#include "text_layer_pages.h"
 
 namespace modes {
 namespace {
@@ -26,6 +27,7 @@ void InstallEngineHooks() {
 void RegisterWorkflowPages() {
     InstallEngineHooks();
     gui::RegisterWizardPage(2, [] { return std::make_unique<ManualModePage>(); });
+    gui::RegisterWizardPage(3, [] { return std::make_unique<DecoderPage>(); });
     gui::RegisterWizardPage(4, [] { return std::make_unique<BurnOcrPage>(); });
     gui::RegisterWizardPage(7, [] { return std::make_unique<PictureDumpPage>(); });
     RegisterTextLayerPages();
