@@ -46,6 +46,12 @@ void ClickDecoding(int id) {
     if (auto* button = qobject_cast<QAbstractButton*>(DecodingControl(id))) button->click();
 }
 
+// A report line as the viewer's text field shows it (line ends without "\r").
+std::string Shown(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
 // Closes the report once the run is over, keeping the report's text.
 void CloseReportWhenShown(std::string& report, bool& shown) {
     modestest::When(
@@ -84,7 +90,19 @@ void DamagePage(const std::string& book, int page) {
 
 class DecoderPageTest : public PageTest {
   protected:
+    // The run starts the decoder from the "decoder" folder beside the running
+    // program: here the test's own folder, given a link to the built stand-in.
+    DecoderPageTest() : savedFolder_(fs::current_path()) {
+        const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "decoder";
+        fs::create_directories(folder);
+        std::error_code error;
+        if (!fs::exists(folder / "djvudecode"))
+            fs::create_symlink(fs::path(LINTAVA_PROGRAM_DIR) / "decoder/djvudecode", folder / "djvudecode",
+                               error);
+    }
     ~DecoderPageTest() override {
+        fs::current_path(savedFolder_); // the run entered the output folder, which goes with the test
+
         modes::SetFreeSpaceQuery(nullptr);
         gui::RegisterWizardPage(3, nullptr);
     }
@@ -103,6 +121,7 @@ class DecoderPageTest : public PageTest {
         fs::create_directories(out);
         return out.string();
     }
+    const fs::path savedFolder_;
     static std::vector<std::string> Files(const std::string& folder) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
@@ -184,8 +203,8 @@ TEST_F(DecoderPageTest, ABookWithoutAPageCountIsReportedOnceAndDecodedUntilTheDe
     drive::Click(*page, page_ids::kProcess);
     drive::Settle();
     EXPECT_TRUE(reportShown);
-    EXPECT_EQ(report, "\r\nCan't get page count for file:\r\n   " + broken +
-                          "\r\n-----------------------------------------");
+    EXPECT_EQ(report, Shown("\r\nCan't get page count for file:\r\n   " + broken +
+                            "\r\n-----------------------------------------"));
     EXPECT_TRUE(page->book(0)->MissingPages.empty());
     EXPECT_TRUE(Files(out).empty());
     EXPECT_TRUE(prompts.messages().empty()); // nothing decoded: no project question
@@ -249,7 +268,7 @@ TEST_F(DecoderPageTest, TheTwoHundredAndFirstFailedPageIsReportedButNotStored) {
     ASSERT_TRUE(reportShown);
     EXPECT_EQ(page->book(0)->MissingPages.size(), 200u);
     EXPECT_EQ(page->book(0)->MissingPages.back(), 200);
-    const std::string many = "\r\n*** More than 200 pages missing in file:\r\n***     " + source;
+    const std::string many = Shown("\r\n*** More than 200 pages missing in file:\r\n***     " + source);
     EXPECT_NE(report.find("Page 200: error extracting"), std::string::npos);
     EXPECT_EQ(report.find("Page 201:"), std::string::npos);
     const std::size_t at = report.find(many);
