@@ -71,6 +71,11 @@ void PlaceholderPage::onInit() {
     ReadPageSettings(info_.index);
 }
 
+void PlaceholderPage::RefreshTexts() {
+    WizardPage::RefreshTexts();
+    ApplyToDialog(*this, "placeholderSDLG");
+}
+
 void PlaceholderPage::onDestroy() {
     WritePageSettings(info_.index);
 }

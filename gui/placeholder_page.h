@@ -10,6 +10,7 @@ class PlaceholderPage : public WizardPage {
   public:
     explicit PlaceholderPage(const PageInfo& info);
     void onInit() override;
+    void RefreshTexts() override;
     void onDestroy() override;
 
   private:

@@ -12,12 +12,20 @@
 
 #include <QAction>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QWidget>
 
 namespace gui {
 
 namespace {
 WizardFrame* theFrame = nullptr;
+}
+
+// The About box's caption: the menu item's text without its mnemonic and dots.
+static std::string AboutCaption(std::string item) {
+    std::erase(item, '&');
+    while (!item.empty() && (item.back() == '.' || item.back() == ' ')) item.pop_back();
+    return item;
 }
 
 WizardFrame* CurrentFrame() {
@@ -55,11 +63,20 @@ WizardFrame::~WizardFrame() {
 void WizardFrame::onInit() {
     hTitleFont = MakeTitleFont();
 
-    // "&About..." is on the frame's context menu.
-    auto* about = new QAction(QString::fromStdString(LangText(ids::text::kAboutMenu)), widget());
-    QObject::connect(about, &QAction::triggered, widget(), [this] { sendCommand(kAboutCommand); });
-    widget()->addAction(about);
+    // A fixed frame with a minimise box: its size follows its contents (a
+    // page or a language that needs more room), never the mouse.
+    widget()->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint);
+    if (QLayout* layout = widget()->layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The window menu of the original frame carried "&About..."; here it is the
+    // frame's context menu. Its text follows the language (RefreshFrameTexts).
+    about_ = new QAction(widget());
+    QObject::connect(about_, &QAction::triggered, widget(), [this] { sendCommand(kAboutCommand); });
+    widget()->addAction(about_);
     widget()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    RefreshFrameTexts();
 
     ReadHelpSetting();
     checkRadio(kRussianHelp, kRadioEnd, AppSettings().common.bEnglishHelp == 1 ? kEnglishHelp : kRussianHelp);
@@ -95,7 +112,13 @@ void WizardFrame::ChooseLanguageItem(int item) {
     listSetCurrent(kLanguageList, item);
     Lang().LoadPack(&packs[static_cast<std::size_t>(data - 1)]);
     ApplyToDialog(*this, "main_DLG");
+    RefreshFrameTexts();
     RefreshPageTexts();
+}
+
+void WizardFrame::RefreshFrameTexts() {
+    if (about_) about_->setText(QString::fromStdString(LangText(ids::text::kAboutMenu)));
+    platform::RetitleHelpWindow(LangText(ids::text::kHelpWindowTitle));
 }
 
 void WizardFrame::ShowWizardPage(int index) {
@@ -120,6 +143,7 @@ void WizardFrame::ShowWizardPage(int index) {
 void WizardFrame::RefreshPageTexts() {
     if (!page_ || !page_->exists()) return;
     ApplyToDialog(*page_, szCurrentSection ? szCurrentSection : "");
+    page_->RefreshTexts();
     page_->widget()->update();
     if (const PageInfo* info = FindPage(nCurrentPage)) setText(kTitleLine, LangText(info->titleId));
 }
@@ -127,7 +151,9 @@ void WizardFrame::RefreshPageTexts() {
 void WizardFrame::OpenHelp(int context) {
     const std::string& file = AppSettings().common.szHelpFile;
     if (file.empty()) return;
-    if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context)) bHelpOpen = true;
+    if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context,
+                                 LangText(ids::text::kHelpWindowTitle)))
+        bHelpOpen = true;
 }
 
 void WizardFrame::CloseHelp() {
@@ -169,7 +195,8 @@ void WizardFrame::onCommand(int id, int code) {
         }
         break;
     case kAboutCommand:
-        platform::MessageBox(this, AppTitle() + "\n\nmailto: " + kContactAddress, AppTitle(),
+        platform::MessageBox(this, LangText(ids::text::kAppTitle) + "\n\nmailto: " + kContactAddress,
+                             AboutCaption(LangText2(ids::text::kAboutMenu)),
                              platform::MbOk | platform::MbIconInformation);
         break;
     default:

@@ -7,7 +7,9 @@
 #include "ids/controls.h"
 #include "wizard_page.h"
 
+#include <QAction>
 #include <QFont>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -28,6 +30,10 @@ class WizardFrame : public platform::Dialog {
         kRussianHelp = ids::wizard_frame::kRussianHelp,
         kEnglishHelp = ids::wizard_frame::kEnglishHelp,
         kRadioEnd = ids::wizard_frame::kRadioEnd,
+        kPictureCaption = ids::wizard_frame::kProgramPicture,
+        kCreditProgram = ids::wizard_frame::kCreditProgram,
+        kCreditYears = ids::wizard_frame::kCreditYears,
+        kCreditThanks = ids::wizard_frame::kCreditThanks,
     };
     static constexpr int kAboutCommand = 0x7FFF;
     static constexpr const char* kContactAddress = "lintava@example.org";
@@ -39,6 +45,9 @@ class WizardFrame : public platform::Dialog {
     void ShowWizardPage(int index);
     // Applies the current page's pack section and sets the title line.
     void RefreshPageTexts();
+    // Texts of the frame that come from the string table (the About entry,
+    // the help window's caption), after a change of language.
+    void RefreshFrameTexts();
     // Help: context 0 is the contents, 1 to 7 the pages.
     void OpenHelp(int context);
     void CloseHelp();
@@ -62,6 +71,7 @@ class WizardFrame : public platform::Dialog {
     void FillLanguageList();
     void ChooseLanguageItem(int item);
     std::unique_ptr<WizardPage> page_;
+    QPointer<QAction> about_;
 };
 
 // The frame of the running program, or null.

@@ -11,11 +11,17 @@ WizardFrame& WizardPage::frame() const {
 }
 
 void WizardPage::startPage(int nextTextId, bool isModePage) {
+    nextTextId_ = nextTextId;
     setFrameTitle(LangText(titleTextId_));
-    setNextText(LangText(nextTextId));
-    setPrevText(LangText(ids::text::kPrevButton));
+    WizardPage::RefreshTexts();
     enablePrev(!isModePage);
     enableNext(isModePage);
+}
+
+void WizardPage::RefreshTexts() {
+    if (nextTextId_ == 0) return;
+    setNextText(LangText(nextTextId_));
+    setPrevText(LangText(ids::text::kPrevButton));
 }
 
 void WizardPage::setFrameTitle(const std::string& text) {

@@ -29,6 +29,11 @@ class WizardPage : public platform::Dialog {
     // text ids::text::kPrevButton; the mode page (isModePage) disables Prev and enables Next,
     // every other page enables Prev and disables Next.
     void startPage(int nextTextId, bool isModePage = false);
+    // After a change of language (the frame has applied the page's section
+    // and set the title line): sets the page's texts that come from the
+    // string table. The base sets the Next/Finish and Prev texts that
+    // startPage set; pages that show more such texts add theirs.
+    virtual void RefreshTexts();
     void setFrameTitle(const std::string& text);
     void setNextText(const std::string& text);
     void setPrevText(const std::string& text);
@@ -44,6 +49,7 @@ class WizardPage : public platform::Dialog {
   private:
     const char* section_;
     int titleTextId_;
+    int nextTextId_ = 0; // 0 until startPage
 };
 
 } // namespace gui

@@ -2,15 +2,18 @@
 
 #include "burn.h"
 #include "choosers.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
 #include "path_names.h"
 #include "settings.h"
 
 namespace modes {
 
-BurnOcrPage::BurnOcrPage() : WizardPage(1218, "burnocrSDLG", 25034) {}
+BurnOcrPage::BurnOcrPage()
+    : WizardPage(ids::burn_ocr_page::kTemplate, "burnocrSDLG", ids::text::kBurnPageTitle) {}
 
 void BurnOcrPage::onInit() {
-    startPage(25018);
+    startPage(ids::text::kFinishButton);
     limitText(kOcrFile, 254);
     limitText(kDjvuFile, 254);
     gui::ReadBurnSettings();
@@ -33,11 +36,11 @@ void BurnOcrPage::onCommand(int id, int code) {
     switch (id) {
     case kOcrBrowse:
         // No text of its own asks for the OCR file: the project chooser's title serves.
-        browse(kOcrFile, 25053, settings.szOcrPath,
+        browse(kOcrFile, ids::text::kChooseDecoderProject, settings.szOcrPath,
                {{"OCR files (*,txt)", "*.txt"}, {"All Files (*.*)", "*.*"}});
         break;
     case kDjvuBrowse:
-        browse(kDjvuFile, 25052, settings.szDjvuPath,
+        browse(kDjvuFile, ids::text::kChooseDjvuFile, settings.szDjvuPath,
                {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}});
         break;
     case kProcess:

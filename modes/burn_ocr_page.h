@@ -1,6 +1,7 @@
 // The page that burns a ready OCR file (a djvused script) into one DjVu book.
 #pragma once
 
+#include "ids/controls.h"
 #include "prompter.h"
 #include "wizard_page.h"
 
@@ -12,11 +13,11 @@ namespace modes {
 class BurnOcrPage : public gui::WizardPage {
   public:
     enum Control : int {
-        kOcrFile = 20110,
-        kOcrBrowse = 20111,
-        kDjvuFile = 20112,
-        kDjvuBrowse = 20113,
-        kProcess = 20030,
+        kOcrFile = ids::burn_ocr_page::kOcrFile,
+        kOcrBrowse = ids::burn_ocr_page::kOcrBrowse,
+        kDjvuFile = ids::burn_ocr_page::kDjvuFile,
+        kDjvuBrowse = ids::burn_ocr_page::kDjvuBrowse,
+        kProcess = ids::burn_ocr_page::kProcess,
     };
 
     BurnOcrPage();

@@ -3,6 +3,8 @@
 #include "dialog.h"
 #include "driver.h"
 #include "engine_ui.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
 
@@ -14,12 +16,12 @@ namespace modes {
 namespace {
 
 enum Control : int {
-    kFileLine = 20810,
-    kStatus = 20811,
-    kProgress = 20812,
-    kErrorList = 20813,
-    kStop = 20814,
-    kExit = 2,
+    kFileLine = ids::conversion_progress::kFileLine,
+    kStatus = ids::conversion_progress::kStatus,
+    kProgress = ids::conversion_progress::kProgress,
+    kErrorList = ids::conversion_progress::kErrors,
+    kStop = ids::conversion_progress::kStop,
+    kExit = ids::conversion_progress::kExit,
 };
 // Posted to itself once the window is on screen: the work starts then.
 constexpr int kStartCommand = 0x3E00;
@@ -103,7 +105,7 @@ class ConversionDialog : public platform::Dialog {
         int& result = *run.result;
         int driverResult = 0;
         if (run.testBefore) {
-            driverResult = pass(1, 25102, QColor(255, 0, 0));
+            driverResult = pass(1, ids::text::kTesting, QColor(255, 0, 0));
             result = listCount(kErrorList);
         }
         if (run.testOnly || result != 0 || driverResult != 0 || run.stopped) {
@@ -112,7 +114,7 @@ class ConversionDialog : public platform::Dialog {
             if (!run.stopped && (result != 0 || driverResult != 0)) result = 1;
             return;
         }
-        driverResult = pass(0, 25103, QColor(0, 0, 255));
+        driverResult = pass(0, ids::text::kExtractingOcr, QColor(0, 0, 255));
         if (driverResult != 0) {
             run.stopped = 1;
             result = 1;

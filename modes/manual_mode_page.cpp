@@ -5,6 +5,8 @@
 #include "configure_zip.h"
 #include "conversion_dialog.h"
 #include "enter_folder.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
 #include "job_options.h"
 #include "language_pack.h"
 #include "path_names.h"
@@ -27,10 +29,11 @@ ManualFields& ManualPageFields() {
     return fields;
 }
 
-ManualModePage::ManualModePage() : WizardPage(1221, "manualmodeSDLG", 25033) {}
+ManualModePage::ManualModePage()
+    : WizardPage(ids::manual_mode_page::kTemplate, "manualmodeSDLG", ids::text::kManualPageTitle) {}
 
 void ManualModePage::onInit() {
-    startPage(25018);
+    startPage(ids::text::kFinishButton);
     ManualFields& fields = ManualPageFields();
     if (!fields.settingsRead) {
         gui::ReadManualSettings();
@@ -153,12 +156,12 @@ void ManualModePage::onCommand(int id, int code) {
         break;
     case kOutputBrowse:
         chosen = text(kOutput);
-        if (gui::ChooseSaveFile(this, 25051, FolderWithSlash(chosen), chosen,
+        if (gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, FolderWithSlash(chosen), chosen,
                                 {{"TXT Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}, "txt"))
             setText(kOutput, chosen);
         break;
     case kDjvuBrowse:
-        if (gui::ChooseOpenFile(this, 25052, FolderWithSlash(text(kDjvuFile)), chosen,
+        if (gui::ChooseOpenFile(this, ids::text::kChooseDjvuFile, FolderWithSlash(text(kDjvuFile)), chosen,
                                 {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}}))
             setText(kDjvuFile, chosen);
         break;
@@ -184,8 +187,8 @@ void ManualModePage::onDrop(const std::vector<std::string>& paths) {
 
 int ManualModePage::fail(int textId, int captionId, int focusId) {
     platform::MessageBox(this, gui::LangText(textId), gui::LangText2(captionId),
-                         platform::MbOk |
-                             (captionId == 25079 ? platform::MbIconError : platform::MbIconWarning));
+                         platform::MbOk | (captionId == ids::text::kErrorCaption ? platform::MbIconError
+                                                                                 : platform::MbIconWarning));
     focus(focusId);
     return 0;
 }
@@ -199,15 +202,17 @@ bool ManualModePage::validate() {
         if (fields.intervalKind == 1 ? !InPageRange(fields.toPage) : !InPageRange(fields.pageCount))
             failing = fields.intervalKind == 1 ? kToPage : kPageCount;
         if (!InPageRange(fields.djvuStartPage)) failing = kDjvuStartPage;
-        if (failing != 0) return fail(25097, 25079, failing);
+        if (failing != 0) return fail(ids::text::kInvalidPageNumber, ids::text::kErrorCaption, failing);
     }
     int empty = 0;
     if (settings.szWorkPath.empty()) empty = kProject;
     if (settings.szOutputPath.empty()) empty = kOutput;
     if (settings.bBurnDjvu && fields.djvuPath.empty()) empty = kDjvuFile;
-    if (empty != 0) return fail(25098, 25079, empty);
-    if (!gui::EnterFolder(settings.szWorkPath)) return fail(25070, 25079, kProject);
-    if (settings.bBurnDjvu && !PathExists(fields.djvuPath)) return fail(25099, 25079, kDjvuFile);
+    if (empty != 0) return fail(ids::text::kFileNotSelected, ids::text::kErrorCaption, empty);
+    if (!gui::EnterFolder(settings.szWorkPath))
+        return fail(ids::text::kNoWorkFiles, ids::text::kErrorCaption, kProject);
+    if (settings.bBurnDjvu && !PathExists(fields.djvuPath))
+        return fail(ids::text::kDjvuFileMissing, ids::text::kErrorCaption, kDjvuFile);
     return true;
 }
 
@@ -218,7 +223,7 @@ void ManualModePage::process() {
     ManualFields& fields = ManualPageFields();
     if (!validate()) return;
     if (PathExists(settings.szOutputPath) &&
-        platform::MessageBox(this, gui::LangText(25094), "Lintava",
+        platform::MessageBox(this, gui::LangText(ids::text::kOverwriteQuestion), "Lintava",
                              platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
         return;
 
@@ -227,7 +232,8 @@ void ManualModePage::process() {
     if (!fields.allPages)
         last = fields.intervalKind == 1 ? fields.toPage : fields.fromPage + fields.pageCount - 1;
     if (last < first) {
-        fail(25095, 25078, fields.intervalKind == 1 ? kToPage : kPageCount);
+        fail(ids::text::kLastPageBeforeFirst, ids::text::kWarningCaption,
+             fields.intervalKind == 1 ? kToPage : kPageCount);
         return;
     }
 
@@ -240,7 +246,8 @@ void ManualModePage::process() {
     }
     acceptDrops(true);
     if (result != 0) {
-        platform::MessageBox(this, gui::LangText(25096), gui::LangText2(25078),
+        platform::MessageBox(this, gui::LangText(ids::text::kErrorsFound),
+                             gui::LangText2(ids::text::kWarningCaption),
                              platform::MbOk | platform::MbIconWarning);
         return;
     }
@@ -261,7 +268,7 @@ void ManualModePage::testProject() {
     readControls();
     const gui::ManualSettings& settings = gui::AppSettings().manual;
     if (settings.szWorkPath.empty()) {
-        fail(25069, 25079, kProject);
+        fail(ids::text::kPathNotSelected, ids::text::kErrorCaption, kProject);
         return;
     }
     if (!engine::SetJobOptions(ManualPageFields().djvuStartPage, settings.bTest, settings.bIgnore,
@@ -269,7 +276,8 @@ void ManualModePage::testProject() {
                                settings.bDirectUtf8))
         return;
     int result = 0;
-    RunConversionDialog(this, gui::LangText(25071), 0, 0, 1, 1, &result, 0, nullptr, 0);
+    RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), 0, 0, 1, 1, &result, 0,
+                        nullptr, 0);
 }
 
 } // namespace modes

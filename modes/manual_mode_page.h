@@ -3,6 +3,7 @@
 // the interval moves on to the next page.
 #pragma once
 
+#include "ids/controls.h"
 #include "wizard_page.h"
 
 #include <string>
@@ -22,28 +23,28 @@ ManualFields& ManualPageFields();
 class ManualModePage : public gui::WizardPage {
   public:
     enum Control : int {
-        kBurn = 20022,
-        kProject = 20024,
-        kProjectBrowse = 20025,
-        kTestProject = 20026,
-        kOutput = 20028,
-        kOutputBrowse = 20029,
-        kProcess = 20030,
-        kHyphenation = 20031,
-        kIgnore = 20032,
-        kTestFirst = 20033,
-        kHtml = 20035,
-        kZipHtml = 20036,
-        kConfigureZip = 20037,
-        kAllPages = 20410,
-        kFromPage = 20411,
-        kToPage = 20412,
-        kPageCount = 20413,
-        kDjvuStartPage = 20414,
-        kDjvuFile = 20415,
-        kDjvuBrowse = 20416,
-        kToRadio = 20418,
-        kPagesRadio = 20419,
+        kBurn = ids::manual_mode_page::kBurn,
+        kProject = ids::manual_mode_page::kProject,
+        kProjectBrowse = ids::manual_mode_page::kProjectBrowse,
+        kTestProject = ids::manual_mode_page::kTestProject,
+        kOutput = ids::manual_mode_page::kOutput,
+        kOutputBrowse = ids::manual_mode_page::kOutputBrowse,
+        kProcess = ids::manual_mode_page::kProcess,
+        kHyphenation = ids::manual_mode_page::kHyphenation,
+        kIgnore = ids::manual_mode_page::kIgnore,
+        kTestFirst = ids::manual_mode_page::kTest,
+        kHtml = ids::manual_mode_page::kHtml,
+        kZipHtml = ids::manual_mode_page::kZip,
+        kConfigureZip = ids::manual_mode_page::kConfigureZip,
+        kAllPages = ids::manual_mode_page::kAllPages,
+        kFromPage = ids::manual_mode_page::kFromPage,
+        kToPage = ids::manual_mode_page::kToPage,
+        kPageCount = ids::manual_mode_page::kPageCount,
+        kDjvuStartPage = ids::manual_mode_page::kStartPage,
+        kDjvuFile = ids::manual_mode_page::kDjvu,
+        kDjvuBrowse = ids::manual_mode_page::kDjvuBrowse,
+        kToRadio = ids::manual_mode_page::kToRadio,
+        kPagesRadio = ids::manual_mode_page::kPagesRadio,
     };
 
     ManualModePage();

@@ -3,6 +3,8 @@
 #include "choosers.h"
 #include "conversion_dialog.h"
 #include "enter_folder.h"
+#include "ids/controls.h"
+#include "ids/strings.h"
 #include "input_file_list.h"
 #include "job_options.h"
 #include "language_pack.h"
@@ -16,7 +18,8 @@
 namespace modes {
 
 // This page's messages are fixed English texts; only the caption is looked up.
-PictureDumpPage::PictureDumpPage() : WizardPage(1222, "picturedumpSDLG", 25037) {}
+PictureDumpPage::PictureDumpPage()
+    : WizardPage(ids::picture_dump_page::kTemplate, "picturedumpSDLG", ids::text::kPictureDumpPageTitle) {}
 
 std::string PictureDumpScratchScript() {
     const char* tmp = std::getenv("TMPDIR");
@@ -26,7 +29,7 @@ std::string PictureDumpScratchScript() {
 }
 
 void PictureDumpPage::onInit() {
-    startPage(25017);
+    startPage(ids::text::kNextButton);
     gui::ReadDumpSettings();
     limitText(kProject, 254);
     limitText(kOutput, 254);
@@ -65,7 +68,7 @@ void PictureDumpPage::onCommand(int id, int code) {
         break;
     case kOutputBrowse:
         chosen = text(kOutput);
-        if (gui::ChooseSaveFile(this, 25055, FolderWithSlash(chosen), chosen,
+        if (gui::ChooseSaveFile(this, ids::text::kChoosePictureInfoFile, FolderWithSlash(chosen), chosen,
                                 {{"TXT Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}, "txt"))
             setText(kOutput, chosen);
         break;
@@ -81,7 +84,8 @@ void PictureDumpPage::onCommand(int id, int code) {
 }
 
 int PictureDumpPage::error(const char* text, int focusId) {
-    platform::MessageBox(this, text, gui::LangText2(25079), platform::MbOk | platform::MbIconError);
+    platform::MessageBox(this, text, gui::LangText2(ids::text::kErrorCaption),
+                         platform::MbOk | platform::MbIconError);
     focus(focusId);
     return 0;
 }

@@ -2,6 +2,7 @@
 // one text file for ScanKromsator.
 #pragma once
 
+#include "ids/controls.h"
 #include "wizard_page.h"
 
 namespace modes {
@@ -9,12 +10,12 @@ namespace modes {
 class PictureDumpPage : public gui::WizardPage {
   public:
     enum Control : int {
-        kProject = 20024,
-        kProjectBrowse = 20025,
-        kTestProject = 20026,
-        kOutput = 20510,
-        kOutputBrowse = 20511,
-        kProcess = 20030,
+        kProject = ids::picture_dump_page::kProject,
+        kProjectBrowse = ids::picture_dump_page::kProjectBrowse,
+        kTestProject = ids::picture_dump_page::kTestProject,
+        kOutput = ids::picture_dump_page::kOutput,
+        kOutputBrowse = ids::picture_dump_page::kOutputBrowse,
+        kProcess = ids::picture_dump_page::kProcess,
     };
 
     PictureDumpPage();

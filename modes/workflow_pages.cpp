@@ -3,6 +3,7 @@
 #include "burn_ocr_page.h"
 #include "decoder_page.h"
 #include "engine_ui.h"
+#include "ids/strings.h"
 #include "language_pack.h"
 #include "manual_mode_page.h"
 #include "page_table.h"
@@ -14,7 +15,8 @@ namespace modes {
 namespace {
 
 void EngineErrorBox(const char* text) {
-    platform::MessageBox(nullptr, text, gui::LangText2(25079), platform::MbOk | platform::MbIconError);
+    platform::MessageBox(nullptr, text, gui::LangText2(ids::text::kErrorCaption),
+                         platform::MbOk | platform::MbIconError);
 }
 
 } // namespace

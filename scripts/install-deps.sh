@@ -18,6 +18,7 @@ packages=(
   libtiff-dev libjpeg-dev libpoppler-cpp-dev libzip-dev
   hyperfine xvfb xauth imagemagick ghostscript zip unzip fonts-dejavu-core python3
   dbus-x11 at-spi2-core python3-pyatspi
+  openbox xdotool x11-utils
 )
 
 if [ "${1:-}" = "--list" ]; then

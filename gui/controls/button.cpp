@@ -16,6 +16,7 @@ namespace {
 BitmapButton* hotButton = nullptr;
 const QColor kTransparent(255, 0, 255);
 constexpr int kGap = 4;
+constexpr int kFocusInset = 3;
 
 // Exactly one layout bit when both a bitmap and a text show, none otherwise.
 unsigned NormaliseLayout(unsigned style) {
@@ -170,6 +171,13 @@ void BitmapButton::Draw(const platform::DrawItem& item) {
         DrawTransparent(p, item.selected ? bitmapSelected_ : bitmap_,
                         item.rect.left() + bitmapAt.x() + shift.x(),
                         item.rect.top() + bitmapAt.y() + shift.y(), kTransparent);
+    // A picture without text shows the keyboard focus as a dotted frame inside
+    // the button's edge, clear of the hot and pressed frames.
+    if (item.focused && !(style_ & BBS_TEXT)) {
+        p.setPen(QPen(hwnd_->palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(item.rect.adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1));
+    }
     if (style_ & BBS_TEXT) {
         const QRect textRect(textAt + shift, QSize(cx, cy));
         if (item.disabled) {

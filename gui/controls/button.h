@@ -1,6 +1,7 @@
 // A picture button: an owner-drawn push button that shows a bitmap, a text or
 // both, with a frame that a flat button draws only while the mouse is over it
 // (raised), or holds the left button down on it (sunken, picture shifted).
+// The focused button shows a dotted focus frame.
 #pragma once
 
 #include <QColor>

@@ -3,6 +3,7 @@
 #include "animation_control.h"
 #include "host_widgets.h"
 #include "owner_draw_button.h"
+#include "picture_label.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,8 @@ class Loader : public QUiLoader {
             w = new OwnerDrawButton(parent);
         } else if (className == QLatin1String("AnimationControl")) {
             w = new AnimationControl(parent);
+        } else if (className == QLatin1String("PictureLabel")) {
+            w = new PictureLabel(parent);
         } else {
             return QUiLoader::createWidget(className, parent, name);
         }

@@ -189,7 +189,8 @@ QImage FramePicture() {
     font.setBold(false);
     p.setFont(font);
     p.drawText(QRectF(0, 56, w, 30), Qt::AlignCenter, QStringLiteral("OCR \u2192 DjVu"));
-    p.drawText(QRectF(0, 210, w, 30), Qt::AlignCenter, QStringLiteral("text layers"));
+    // The words under the book are a text of the frame, drawn over the picture
+    // in the language in force (the frame template's PictureLabel).
     return image;
 }
 

@@ -1,42 +1,13 @@
 // The wizard frame driven by control id: page switching, help, languages,
 // settings written by pages, and the mode page's picture buttons.
-#include "app_errors.h"
 #include "controls/button.h"
-#include "dialog_driver.h"
-#include "help_window.h"
-#include "ids/controls.h"
-#include "ids/strings.h"
-#include "mode_page.h"
-#include "shell_fixture.h"
-#include "wizard_frame.h"
+#include "frame_fixture.h"
 
 #include <QImage>
 #include <QTimer>
 
 using namespace gui;
 namespace drive = platform::testing;
-
-namespace {
-
-class FrameTest : public ShellTest {
-  protected:
-    ~FrameTest() override {
-        if (frame.exists()) frame.destroy();
-        platform::CloseHelpWindow();
-        drive::Settle();
-    }
-    void open() {
-        ReadLanguageSetting();
-        AppTitle() = LangText(ids::text::kAppTitle);
-        ASSERT_TRUE(frame.createModeless(nullptr));
-        drive::Settle();
-    }
-    ModePage* modePage() { return dynamic_cast<ModePage*>(frame.currentPage()); }
-
-    WizardFrame frame;
-};
-
-} // namespace
 
 TEST_F(FrameTest, ModeButtonsOpenTheirPagesAndPrevReturnsKeepingTheMode) {
     open();

@@ -3,6 +3,7 @@
 #include "burn_ocr_page.h"
 #include "djvu_book.h"
 #include "djvused_progress_window.h"
+#include "ids/controls.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
 #include "screenshot.h"
@@ -16,7 +17,7 @@ namespace {
 using modes::BurnOcrPage;
 namespace drive = platform::testing;
 
-constexpr int kBurnButton = 20713;
+constexpr int kBurnButton = ids::mode_page::kBurnModeButton;
 
 const char kScript[] = "select 1\nremove-txt\nset-txt\n"
                        "(page 0 0 1000 1400 (line 100 100 900 200 (word 100 100 500 200 \"international\")"

@@ -2,6 +2,7 @@
 // list, Stop, and the outcome (result and return value) of every way it ends.
 #include "conversion_dialog.h"
 #include "conversion_fixture.h"
+#include "ids/controls.h"
 #include "modal_steps.h"
 #include "screenshot.h"
 
@@ -16,7 +17,9 @@ namespace {
 using modestest::ModalControl;
 using modestest::When;
 
-constexpr int kStatus = 20811, kProgress = 20812, kErrorList = 20813, kStop = 20814, kExit = 2;
+constexpr int kStatus = ids::conversion_progress::kStatus, kProgress = ids::conversion_progress::kProgress,
+              kErrorList = ids::conversion_progress::kErrors, kStop = ids::conversion_progress::kStop,
+              kExit = ids::conversion_progress::kExit;
 
 bool Enabled(int id) {
     QWidget* w = ModalControl(id);

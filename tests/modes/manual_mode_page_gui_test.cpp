@@ -2,6 +2,7 @@
 // checks in order with the focus on the field named, the page interval and how
 // it moves on, and a real conversion burned into a real book.
 #include "djvu_book.h"
+#include "ids/controls.h"
 #include "manual_mode_page.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
@@ -19,7 +20,7 @@ using modes::ManualModePage;
 namespace drive = platform::testing;
 using P = ManualModePage;
 
-constexpr int kManualButton = 20711;
+constexpr int kManualButton = ids::mode_page::kManualModeButton;
 
 class ManualPageTest : public PageTest {
   protected:

@@ -35,7 +35,7 @@ class PageTest : public ConversionTest {
         platform::testing::Settle();
     }
 
-    // Saves the frame at its natural size (see tests/tools/screenshot.h).
+    // Saves the frame at its natural size (see tests/support/platform/screenshot.h).
     void screenshot(const std::string& name) {
         frame.widget()->resize(frame.widget()->sizeHint().expandedTo(frame.widget()->minimumSizeHint()));
         Screenshot(frame.widget(), name);

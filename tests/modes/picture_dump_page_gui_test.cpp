@@ -1,5 +1,6 @@
 // The picture dump page inside the wizard frame: the dump of a real project with
 // pictures, its temporary script, and the page's checks with their fixed texts.
+#include "ids/controls.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
 #include "picture_dump_page.h"
@@ -16,7 +17,7 @@ namespace {
 using modes::PictureDumpPage;
 namespace drive = platform::testing;
 
-constexpr int kDumpButton = 20716;
+constexpr int kDumpButton = ids::mode_page::kDumpButton;
 
 // Points the temporary folder at a folder of the test while it lives.
 class TempFolderOverride {
@@ -122,7 +123,10 @@ TEST_F(DumpPageTest, TestProjectRunsATestOnlyPass) {
     std::string fileLine;
     modestest::When([] { return modestest::ModalControl(2) && modestest::ModalControl(2)->isEnabled(); },
                     [&] {
-                        fileLine = modestest::ModalControl(20810)->property("text").toString().toStdString();
+                        fileLine = modestest::ModalControl(ids::conversion_progress::kFileLine)
+                                       ->property("text")
+                                       .toString()
+                                       .toStdString();
                         QTest::mouseClick(modestest::ModalControl(2), Qt::LeftButton);
                     });
     drive::Click(*page, PictureDumpPage::kTestProject);
