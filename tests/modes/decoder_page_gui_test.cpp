@@ -277,4 +277,58 @@ TEST_F(DecoderPageTest, TheTwoHundredAndFirstFailedPageIsReportedButNotStored) {
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+TEST_F(DecoderPageTest, ControlsBecomeTheBookRecord) {
+    DecoderPage* page = open();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        std::string dpi, level, range, width;
+        int nDpi, nLevel;
+        std::string storedRange;
+        int nResizeW;
+    };
+    for (const Case& c : std::vector<Case>{{"24", "0", "ALLpages", "", -1, -1, "", -1},
+                                           {"25", "1", "3-5, 9", "0", 25, 1, "3-5, 9", 0},
+                                           {"1200", "255", "all", "640", 1200, 255, "", 640},
+                                           {"1201", "256", "", "", -1, -1, "", -1},
+                                           {"", "", "7", "12", -1, -1, "7", 12}}) {
+        page->setText(page_ids::kDpi, c.dpi);
+        page->setText(page_ids::kLevel, c.level);
+        page->setText(page_ids::kPageRange, c.range);
+        page->setText(page_ids::kResizeWidth, c.width);
+        decoder::DecoderBook book;
+        book.nLastPage = book.nProcessed = 5;
+        page->ReadControls(book);
+        EXPECT_EQ(book.nDpi, c.nDpi) << c.dpi;
+        EXPECT_EQ(book.nBitonalLevel, c.nLevel) << c.level;
+        EXPECT_EQ(book.szPageRange, c.storedRange) << c.range;
+        EXPECT_EQ(book.nResizeW, c.nResizeW) << c.width;
+        EXPECT_EQ(book.nLastPage + book.nProcessed, 0);
+    }
+    // "To bitonal" clears "To gray" and enables the level; clearing it disables the level.
+    drive::Click(*page, page_ids::kToGray);
+    drive::Click(*page, page_ids::kToBitonal);
+    EXPECT_FALSE(page->isChecked(page_ids::kToGray));
+    EXPECT_TRUE(page->isEnabled(page_ids::kLevel));
+    drive::Click(*page, page_ids::kToBitonal);
+    EXPECT_FALSE(page->isEnabled(page_ids::kLevel));
+}
+
+TEST_F(DecoderPageTest, DropsAddBooksOnceAndAFolderAloneBecomesTheOutputFolder) {
+    const std::string source = book("book.djvu", 1);
+    const std::string folder = outputFolder();
+    DecoderPage* page = open();
+    ASSERT_NE(page, nullptr);
+    page->setText(page_ids::kOutputFolder, "");
+    page->onDrop({folder, source, source});
+    EXPECT_EQ(page->bookCount(), 1);
+    EXPECT_EQ(page->text(page_ids::kOutputFolder), "");
+    page->onDrop({folder});
+    EXPECT_EQ(page->text(page_ids::kOutputFolder), folder);
+    // Add does not look for books already listed.
+    prompts.answerFiles({source});
+    drive::Click(*page, page_ids::kAdd);
+    EXPECT_EQ(page->bookCount(), 2);
+    EXPECT_EQ(page->book(1)->szBookPath, source);
+}
+
 } // namespace
