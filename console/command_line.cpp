@@ -42,11 +42,21 @@ int ParseCommandLine(int argc, char** argv) {
         }
         if (option.empty()) continue;
         switch (option[0]) {
-        case 'g': job.bPagesFromNames = 1; break;
-        case 'h': job.bJoinHyphens = 0; break;
-        case 'i': job.bIgnoreUnrecognized = 1; break;
-        case 'q': job.bQuiet = 1; break;
-        case 'r': job.nTextLevel = 1; break;
+        case 'g':
+            job.bPagesFromNames = 1;
+            break;
+        case 'h':
+            job.bJoinHyphens = 0;
+            break;
+        case 'i':
+            job.bIgnoreUnrecognized = 1;
+            break;
+        case 'q':
+            job.bQuiet = 1;
+            break;
+        case 'r':
+            job.nTextLevel = 1;
+            break;
         case 't':
             job.bTestOnly = 1;
             job.bPagesFromNames = 1;
@@ -72,7 +82,8 @@ int ParseCommandLine(int argc, char** argv) {
             }
             break;
         }
-        default: break; // other letters are ignored
+        default:
+            break; // other letters are ignored
         }
     }
     return engine::CheckJobOptions();

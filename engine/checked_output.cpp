@@ -113,7 +113,9 @@ const OutputFailure* FirstOutputFailure() {
     return State().failure ? &*State().failure : nullptr;
 }
 
-int OutputFailureCount() { return State().failureCount; }
+int OutputFailureCount() {
+    return State().failureCount;
+}
 
 void StartOutputRun() {
     State().failure.reset();

@@ -14,7 +14,9 @@ namespace engine {
 std::string Utf16ToUtf8(std::u16string_view text);
 
 // UTF-16 to the narrow code page (UTF-8 here); same rules as Utf16ToUtf8.
-inline std::string Utf16ToAnsi(std::u16string_view text) { return Utf16ToUtf8(text); }
+inline std::string Utf16ToAnsi(std::u16string_view text) {
+    return Utf16ToUtf8(text);
+}
 
 // UTF-8 to UTF-16; malformed sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);

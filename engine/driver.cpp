@@ -2,8 +2,8 @@
 
 #include "checked_output.h"
 #include "engine_ui.h"
-#include "frf_frames.h"
 #include "frf_file_info.h"
+#include "frf_frames.h"
 #include "frf_result.h"
 #include "input_file_list.h"
 #include "job_options.h"
@@ -69,8 +69,10 @@ bool ConvertFile(const std::string& path, ScriptWriter& writer) {
     if (job.bQuiet) ReportMessage("\n** File \"%s\"...", path.c_str());
     const bool endOfFile = page.status == FRF_READ_FAILED;
     if (page.phase == FrfPhase::kFrames) {
-        ReportMessage(endOfFile ? "\n%s Unexpected End-Of-File " : "\n%s Invalid FRF format ", page.frames.label);
-        ReportMessage("(%d::%d) offset=%08lX", page.frames.frameIndex, page.frames.step, Offset(context.stream));
+        ReportMessage(endOfFile ? "\n%s Unexpected End-Of-File " : "\n%s Invalid FRF format ",
+                      page.frames.label);
+        ReportMessage("(%d::%d) offset=%08lX", page.frames.frameIndex, page.frames.step,
+                      Offset(context.stream));
     } else {
         ReportMessage(endOfFile ? "\nUnexpected End-Of-File" : "\nInvalid FRF format");
         ReportMessage(" (%d) offset=%08lX", page.step, Offset(context.stream));
@@ -133,9 +135,9 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
         job.bSuppressScript = 0;
     }
 
-    auto writer = std::make_unique<ScriptWriter>(job.fpScript, job.bSuppressScript != 0, job.bJoinHyphens != 0,
-                                                 htmlStream, job.szOutputPath, job.bDirectUtf8 != 0,
-                                                 job.nTextLevel);
+    auto writer =
+        std::make_unique<ScriptWriter>(job.fpScript, job.bSuppressScript != 0, job.bJoinHyphens != 0,
+                                       htmlStream, job.szOutputPath, job.bDirectUtf8 != 0, job.nTextLevel);
     if (Ui().setPageTotal != nullptr) Ui().setPageTotal(files.Count());
 
     // Closing is the last write: a failure there (a full disk) fails the run too.

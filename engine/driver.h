@@ -8,7 +8,7 @@
 namespace engine {
 
 enum ConversionResult {
-    kConversionOk = 0,       // every file converted (or, in test mode, recognized)
+    kConversionOk = 0, // every file converted (or, in test mode, recognized)
     kConversionNotStarted = 1,
     kConversionFileFailed = 2,   // a file failed, or a page number came out at 0 or less
     kConversionStopped = 3,      // the user pressed Stop (desktop program)

@@ -19,11 +19,20 @@ std::string EscapeForHtml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -40,11 +49,13 @@ std::string HtmlTitleFor(const std::string& outputPath) {
 void WriteHtmlHeader(std::FILE* html, const std::string& title) {
     if (html == nullptr) return;
     Put(html, "<!DOCTYPE HTML PUBLIC \"-W3CDTD HTML 4.0 TransitionalEN\">\n"
-              "<HTML><HEAD><TITLE>" + EscapeForHtml(title) + "</TITLE>\n"
-              "<META content=\"text/html; charset=utf-8\" http-equiv=Content-Type>\n"
-              "<META content=\"MSHTML 5.00.2614.3500\" name=GENERATOR></HEAD>\n"
-              "<BODY bgColor=#ffffff> \n"
-              "<br>\n");
+              "<HTML><HEAD><TITLE>" +
+                  EscapeForHtml(title) +
+                  "</TITLE>\n"
+                  "<META content=\"text/html; charset=utf-8\" http-equiv=Content-Type>\n"
+                  "<META content=\"MSHTML 5.00.2614.3500\" name=GENERATOR></HEAD>\n"
+                  "<BODY bgColor=#ffffff> \n"
+                  "<br>\n");
 }
 
 void WriteHtmlPageSeparator(std::FILE* html, int pageNumber) {
@@ -62,12 +73,22 @@ void WriteHtmlParagraph(std::FILE* html, std::u16string_view blockText, bool /*d
         std::u16string segment;
         for (; i < text.size() && text[i] != 2; ++i) {
             switch (text[i]) {
-            case 1: break; // hyphen mark: the word halves are joined
-            case u'"': segment += u"&quot;"; break;
-            case u'&': segment += u"&amp;"; break;
-            case u'<': segment += u"&lt;"; break;
-            case u'>': segment += u"&gt;"; break;
-            default: segment += text[i];
+            case 1:
+                break; // hyphen mark: the word halves are joined
+            case u'"':
+                segment += u"&quot;";
+                break;
+            case u'&':
+                segment += u"&amp;";
+                break;
+            case u'<':
+                segment += u"&lt;";
+                break;
+            case u'>':
+                segment += u"&gt;";
+                break;
+            default:
+                segment += text[i];
             }
         }
         if (i < text.size()) { // ended at a line break

@@ -10,7 +10,7 @@
 namespace engine {
 
 class InputFileList {
-public:
+  public:
     // firstPosition and lastPosition are 1-based positions in the sorted wildcard
     // listing; 0 means no limit.
     InputFileList(const std::string& specification, int firstPosition, int lastPosition);
@@ -20,7 +20,7 @@ public:
     // Copies the path at the cursor into `path` and advances; false at the end.
     bool Next(std::string& path);
 
-private:
+  private:
     void ReadListFile(const std::string& listPath);
     void ReadWildcard(const std::string& specification, int firstPosition, int lastPosition);
 

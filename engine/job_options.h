@@ -8,11 +8,11 @@
 namespace engine {
 
 struct JobOptions {
-    std::string szInputSpec;     // work file, wildcard, or "@" + list file
-    std::string szOutputPath;    // script file; empty: write to fpScript as it is
-    int nFirstPage = -1;         // -1: none given
+    std::string szInputSpec;  // work file, wildcard, or "@" + list file
+    std::string szOutputPath; // script file; empty: write to fpScript as it is
+    int nFirstPage = -1;      // -1: none given
     int bJoinHyphens = 1;
-    int nTextLevel = 2;          // 1 line, 2 word, 3 character
+    int nTextLevel = 2; // 1 line, 2 word, 3 character
     std::string szPictureDumpPath;
     int bTestOnly = 0;
     int bQuiet = 0;
@@ -25,7 +25,7 @@ struct JobOptions {
     int bDirectUtf8 = 1;
     int nScaleLo = 0;
     int nScaleHi = 0;
-    int bSuppressScript = 0;     // derived by CheckJobOptions
+    int bSuppressScript = 0; // derived by CheckJobOptions
 
     std::FILE* fpScript = nullptr;
     std::FILE* fpMessages = nullptr; // null means standard error
@@ -40,8 +40,8 @@ void ResetJobOptions();
 
 // Fills the record from the GUI's mode pages; 1 when the result passes CheckJobOptions.
 int SetJobOptions(int firstPage, int testOnly, int ignoreUnrecognized, int plainHyphenation,
-                  const std::string& projectFolder, const std::string& outputPath, int scaleLo,
-                  int scaleHi, int directUtf8);
+                  const std::string& projectFolder, const std::string& outputPath, int scaleLo, int scaleHi,
+                  int directUtf8);
 void SetTextLevel(int level);
 int CheckJobOptions();
 int OpenScriptOutput();

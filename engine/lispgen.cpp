@@ -10,14 +10,20 @@
 namespace engine {
 namespace {
 
-uint16_t Low16(int value) { return static_cast<uint16_t>(static_cast<uint32_t>(value)); }
+uint16_t Low16(int value) {
+    return static_cast<uint16_t>(static_cast<uint32_t>(value));
+}
 
 // 32-bit arithmetic that wraps instead of overflowing: a damaged work file can
 // give a page height anywhere in the int range.
-int Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+int Wrap32(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
 
 // A y value counted from the bottom of a page of height `height`.
-int FlipY(int height, int y) { return Wrap32(static_cast<int64_t>(height) - y); }
+int FlipY(int height, int y) {
+    return Wrap32(static_cast<int64_t>(height) - y);
+}
 
 // djvulibre keeps text geometry in 16-bit signed numbers: a page whose values
 // leave 0..32767 is saved but can no longer be read. Every value is held in that
@@ -64,7 +70,9 @@ int ScriptWriter::Scale(uint32_t value) const {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(scaled)));
 }
 
-bool ScriptWriter::Writing() const { return !suppress_ && script_ != nullptr; }
+bool ScriptWriter::Writing() const {
+    return !suppress_ && script_ != nullptr;
+}
 
 void ScriptWriter::Write(const char* format, ...) {
     if (!Writing()) return;
@@ -73,7 +81,9 @@ void ScriptWriter::Write(const char* format, ...) {
     va_start(args, format);
     int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n > 0) out_.Append(std::string_view(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1)));
+    if (n > 0)
+        out_.Append(
+            std::string_view(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1)));
 }
 
 void ScriptWriter::WriteRaw(std::string_view text) {
@@ -122,7 +132,8 @@ void ScriptWriter::BeginCharBoxes(uint32_t n) {
 
 void ScriptWriter::AddLine(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t charCount) {
     if (charCount == 0) return;
-    lines_.push_back({Low16(Scale(left)), Low16(Scale(top)), Low16(Scale(right)), Low16(Scale(bottom)), charCount});
+    lines_.push_back(
+        {Low16(Scale(left)), Low16(Scale(top)), Low16(Scale(right)), Low16(Scale(bottom)), charCount});
 }
 
 char16_t ScriptWriter::UnitAt(std::size_t index) const {
@@ -218,7 +229,8 @@ void ScriptWriter::RepairLine(LineRecord& line, std::size_t firstBox, std::size_
             n = 1;
         }
         if (j < n + 1) continue;
-        int w = (static_cast<int>(box[j].left) - static_cast<int>(box[n - 1].right)) / static_cast<int>(j - n);
+        int w =
+            (static_cast<int>(box[j].left) - static_cast<int>(box[n - 1].right)) / static_cast<int>(j - n);
         if (w < 0) w = 0;
         if (w == 0) w = 1;
         for (std::size_t k = n; k < j; ++k) {
@@ -377,7 +389,9 @@ void ScriptWriter::EndPage() {
     pageOpen_ = false;
 }
 
-void ScriptWriter::AbortPage() { EndPage(); }
+void ScriptWriter::AbortPage() {
+    EndPage();
+}
 
 void ScriptWriter::Finish() {
     if (finished_) return;

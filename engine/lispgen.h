@@ -24,7 +24,7 @@ constexpr char16_t kHyphenMark = 1;
 constexpr char16_t kLineBreak = 2;
 
 class ScriptWriter {
-public:
+  public:
     // script may be null (nothing written); html may be null (no HTML page).
     // textLevel: 1 line, 2 word, 3 character.
     ScriptWriter(std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
@@ -45,8 +45,8 @@ public:
             left = static_cast<uint32_t>(Scale(left)), top = static_cast<uint32_t>(Scale(top));
             right = static_cast<uint32_t>(Scale(right)), bottom = static_cast<uint32_t>(Scale(bottom));
         }
-        boxes_.push_back({static_cast<uint16_t>(left), static_cast<uint16_t>(top), static_cast<uint16_t>(right),
-                          static_cast<uint16_t>(bottom)});
+        boxes_.push_back({static_cast<uint16_t>(left), static_cast<uint16_t>(top),
+                          static_cast<uint16_t>(right), static_cast<uint16_t>(bottom)});
     }
     // count boxes of four little-endian u16 values each (left, top, right, bottom),
     // as AddCharBox would take them one by one.
@@ -72,7 +72,7 @@ public:
     // writes "save".
     void Finish();
 
-private:
+  private:
     struct LineRecord {
         uint16_t left, top, right, bottom;
         uint32_t count;

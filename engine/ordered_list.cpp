@@ -19,9 +19,13 @@ int TextNode::Compare(const ListNode& other) const {
     return text_.compare(o.text_);
 }
 
-void TextNode::Print(std::FILE* stream) const { std::fprintf(stream, "%s", text_.c_str()); }
+void TextNode::Print(std::FILE* stream) const {
+    std::fprintf(stream, "%s", text_.c_str());
+}
 
-void TextNode::PrintRaw(std::FILE* stream) const { std::fwrite(text_.data(), 1, text_.size(), stream); }
+void TextNode::PrintRaw(std::FILE* stream) const {
+    std::fwrite(text_.data(), 1, text_.size(), stream);
+}
 
 void OrderedList::Init() {
     head_.prev_ = nullptr;
@@ -49,9 +53,13 @@ void OrderedList::InsertAfter(ListNode* position, ListNode* node) {
     ++count_;
 }
 
-void OrderedList::PushFront(ListNode* node) { InsertAfter(&head_, node); }
+void OrderedList::PushFront(ListNode* node) {
+    InsertAfter(&head_, node);
+}
 
-void OrderedList::PushBack(ListNode* node) { InsertAfter(tail_.prev_, node); }
+void OrderedList::PushBack(ListNode* node) {
+    InsertAfter(tail_.prev_, node);
+}
 
 void OrderedList::Unlink(ListNode* node) {
     node->prev_->next_ = node->next_;
@@ -67,9 +75,13 @@ ListNode* OrderedList::UnlinkAfter(ListNode* position) {
     return node;
 }
 
-ListNode* OrderedList::First() const { return head_.next_ == &tail_ ? nullptr : head_.next_; }
+ListNode* OrderedList::First() const {
+    return head_.next_ == &tail_ ? nullptr : head_.next_;
+}
 
-ListNode* OrderedList::Last() const { return tail_.prev_ == &head_ ? nullptr : tail_.prev_; }
+ListNode* OrderedList::Last() const {
+    return tail_.prev_ == &head_ ? nullptr : tail_.prev_;
+}
 
 ListNode* OrderedList::Next(const ListNode* node) const {
     return node->next_ == &tail_ ? nullptr : node->next_;
@@ -124,8 +136,7 @@ void OrderedList::Sort(Comparison comparison) {
                 ++secondSize;
             }
             while (firstSize > 0 || secondSize > 0) {
-                bool takeSecond = firstSize == 0 ||
-                                  (secondSize > 0 && comparison(*first, *second) > 0);
+                bool takeSecond = firstSize == 0 || (secondSize > 0 && comparison(*first, *second) > 0);
                 ListNode*& from = takeSecond ? second : first;
                 *link = from;
                 link = &from->next_;

@@ -9,33 +9,33 @@
 namespace engine {
 
 class ListNode {
-public:
+  public:
     virtual ~ListNode() = default;
     // Orders this node against another: < 0, 0 or > 0.
     virtual int Compare(const ListNode& other) const = 0;
     virtual void Print(std::FILE* stream) const = 0;
     virtual void PrintRaw(std::FILE* stream) const = 0;
 
-private:
+  private:
     friend class OrderedList;
     ListNode* prev_ = nullptr;
     ListNode* next_ = nullptr;
 };
 
 class TextNode : public ListNode {
-public:
+  public:
     explicit TextNode(std::string text) : text_(std::move(text)) {}
     const std::string& Text() const { return text_; }
     int Compare(const ListNode& other) const override;
     void Print(std::FILE* stream) const override;
     void PrintRaw(std::FILE* stream) const override;
 
-private:
+  private:
     std::string text_;
 };
 
 class OrderedList {
-public:
+  public:
     using Comparison = int (*)(const ListNode&, const ListNode&);
     using Visitor = void (*)(ListNode&, void* user);
     using Predicate = bool (*)(const ListNode&, void* user);
@@ -51,7 +51,7 @@ public:
     void PushFront(ListNode* node);
     void PushBack(ListNode* node);
     ListNode* UnlinkAfter(ListNode* position); // caller owns the result; null at the end
-    void Unlink(ListNode* node);                // caller owns the node afterwards
+    void Unlink(ListNode* node);               // caller owns the node afterwards
     ListNode* First() const;
     ListNode* Last() const;
     ListNode* Next(const ListNode* node) const;
@@ -61,7 +61,7 @@ public:
     // Stable: equal nodes keep their order.
     void Sort(Comparison comparison);
 
-private:
+  private:
     struct Sentinel : ListNode {
         int Compare(const ListNode&) const override { return 0; }
         void Print(std::FILE*) const override {}

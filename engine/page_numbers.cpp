@@ -6,7 +6,8 @@ namespace engine {
 
 void NextPageNumber(int& counter, int skipCount, const uint16_t* skipList) {
     auto skipped = [&](int page) {
-        return skipList != nullptr && skipCount > 0 && std::find(skipList, skipList + skipCount, page) != skipList + skipCount;
+        return skipList != nullptr && skipCount > 0 &&
+               std::find(skipList, skipList + skipCount, page) != skipList + skipCount;
     };
     // Past the largest int the counter turns negative (without overflowing), which
     // the driver reports as a missing page number.

@@ -23,8 +23,8 @@ constexpr std::array<bool, 128> kPlain = [] {
 constexpr std::array<std::array<char, 4>, 256> kOctalEscapes = [] {
     std::array<std::array<char, 4>, 256> escapes{};
     for (unsigned byte = 0; byte < 256; ++byte)
-        escapes[byte] = {'\\', static_cast<char>('0' + ((byte >> 6) & 7)), static_cast<char>('0' + ((byte >> 3) & 7)),
-                         static_cast<char>('0' + (byte & 7))};
+        escapes[byte] = {'\\', static_cast<char>('0' + ((byte >> 6) & 7)),
+                         static_cast<char>('0' + ((byte >> 3) & 7)), static_cast<char>('0' + (byte & 7))};
     return escapes;
 }();
 
@@ -110,7 +110,8 @@ void ScriptOutput::AppendEscapedText(std::u16string_view text) {
             continue;
         }
         if (cp >= 0xD800 && cp <= 0xDFFF) {
-            bool paired = cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+            bool paired =
+                cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
             cp = paired ? 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00) : 0xFFFD;
         }
         if (cp < 0x800) {

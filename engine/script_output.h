@@ -6,14 +6,14 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace engine {
 
 class ScriptOutput {
-public:
+  public:
     void Append(std::string_view text) {
         std::memcpy(Room(text.size()), text.data(), text.size());
         size_ += text.size();
@@ -37,7 +37,7 @@ public:
     // buffer; false when the write failed (recorded as an output failure).
     bool FlushTo(std::FILE* stream);
 
-private:
+  private:
     // At least n writable bytes at the end.
     char* Room(std::size_t n) { return capacity_ - size_ >= n ? data_.get() + size_ : Grow(n); }
     char* Grow(std::size_t n);

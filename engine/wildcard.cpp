@@ -3,7 +3,9 @@
 namespace engine {
 namespace {
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Length of the UTF-8 sequence that starts at text[i] (1 for a stray byte).
 std::size_t SequenceLength(std::string_view text, std::size_t i) {
@@ -16,7 +18,9 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
 
 } // namespace
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 bool MatchWildcard(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0;

@@ -1,5 +1,6 @@
 #include "workflow_pages.h"
 
+#include "batch_mode_page.h"
 #include "burn_ocr_page.h"
 #include "decoder_page.h"
 #include "engine_ui.h"
@@ -28,6 +29,7 @@ void InstallEngineHooks() {
 
 void RegisterWorkflowPages() {
     InstallEngineHooks();
+    gui::RegisterWizardPage(1, [] { return std::make_unique<BatchModePage>(); });
     gui::RegisterWizardPage(2, [] { return std::make_unique<ManualModePage>(); });
     gui::RegisterWizardPage(3, [] { return std::make_unique<DecoderPage>(); });
     gui::RegisterWizardPage(4, [] { return std::make_unique<BurnOcrPage>(); });

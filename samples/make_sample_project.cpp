@@ -47,7 +47,8 @@ SamplePage Page(int version, int number) {
     page.spec.width = 1240;
     page.spec.height = 1754;
     page.spec.resolution = 150;
-    page.spec.imagePath = u"C:\\Scans\\Guide\\page000" + std::u16string(1, static_cast<char16_t>(u'0' + number)) + u".tif";
+    page.spec.imagePath =
+        u"C:\\Scans\\Guide\\page000" + std::u16string(1, static_cast<char16_t>(u'0' + number)) + u".tif";
     return page;
 }
 
@@ -55,40 +56,41 @@ std::vector<SamplePage> SampleProject() {
     std::vector<SamplePage> pages;
 
     SamplePage p1 = Page(6, 1);
-    p1.spec.frames.push_back(Frame({Block(p1, {u"A Short Guide to Digitising Books"}, 100, 120),
-                                    Block(p1,
-                                          {u"Every page of a scanned book passes through three",
-                                           u"stages: the scanner makes an image, the recognition",
-                                           u"program reads its text, and the converter puts that",
-                                           u"text behind the picture, so that readers can search",
-                                           u"the book and copy its words. Careful work at each",
-                                           u"stage keeps the pages exact and the text inter\u00AC",
-                                           u"national in its reach."},
-                                          100, 260)}));
+    p1.spec.frames.push_back(
+        Frame({Block(p1, {u"A Short Guide to Digitising Books"}, 100, 120),
+               Block(p1,
+                     {u"Every page of a scanned book passes through three",
+                      u"stages: the scanner makes an image, the recognition",
+                      u"program reads its text, and the converter puts that",
+                      u"text behind the picture, so that readers can search",
+                      u"the book and copy its words. Careful work at each",
+                      u"stage keeps the pages exact and the text inter\u00AC", u"national in its reach."},
+                     100, 260)}));
     pages.push_back(p1);
 
     SamplePage p2 = Page(10, 2);
-    p2.spec.frames.push_back(Frame({Block(p2, {u"Оцифровка книг"}, 100, 120),
-                                    Block(p2,
-                                          {u"Каждая страница книги проходит через сканер,",
-                                           u"программу распознавания и конвертер, который",
-                                           u"кладёт текст под изображение. Тогда читатель",
-                                           u"может искать слова и копировать их без оши\u00AC",
-                                           u"бок, а библиотека хранит книгу долго."},
-                                          100, 260)},
-                                   u"Russian"));
+    p2.spec.frames.push_back(Frame(
+        {Block(p2, {u"Оцифровка книг"}, 100, 120), Block(p2,
+                                                         {u"Каждая страница книги проходит через сканер,",
+                                                          u"программу распознавания и конвертер, который",
+                                                          u"кладёт текст под изображение. Тогда читатель",
+                                                          u"может искать слова и копировать их без оши\u00AC",
+                                                          u"бок, а библиотека хранит книгу долго."},
+                                                         100, 260)},
+        u"Russian"));
     pages.push_back(p2);
 
     SamplePage p3 = Page(15, 3);
-    p3.spec.frames.push_back(Frame({Block(p3,
-                                          {u"The table below shows how many pages each step",
-                                           u"handles in an hour on an ordinary computer."},
-                                          100, 120)}));
+    p3.spec.frames.push_back(Frame({Block(
+        p3,
+        {u"The table below shows how many pages each step", u"handles in an hour on an ordinary computer."},
+        100, 120)}));
     FrfTableFrameSpec table;
     table.rows = 2;
     table.columns = 2;
     table.cells = {Frame({Block(p3, {u"Scanning"}, 120, 300)}), Frame({Block(p3, {u"120 pages"}, 620, 300)}),
-                   Frame({Block(p3, {u"Recognition"}, 120, 360)}), Frame({Block(p3, {u"300 pages"}, 620, 360)})};
+                   Frame({Block(p3, {u"Recognition"}, 120, 360)}),
+                   Frame({Block(p3, {u"300 pages"}, 620, 360)})};
     p3.spec.frames.push_back(table);
     p3.spec.frames.push_back(FrfPictureFrameSpec{{{100, 500, 1140, 1100}}});
     p3.layout.push_back("rect\t100\t500\t1140\t1100");
@@ -96,12 +98,12 @@ std::vector<SamplePage> SampleProject() {
     pages.push_back(p3);
 
     SamplePage p4 = Page(27, 4);
-    p4.spec.frames.push_back(Frame({Block(p4,
-                                          {u"Long words may run over several lines, as the word",
-                                           u"super\u00AC", u"cali\u00AC",
-                                           u"fragilistic shows; the converter joins them again.",
-                                           u"Смешанный текст: English и русский вместе."},
-                                          100, 120)}));
+    p4.spec.frames.push_back(
+        Frame({Block(p4,
+                     {u"Long words may run over several lines, as the word", u"super\u00AC", u"cali\u00AC",
+                      u"fragilistic shows; the converter joins them again.",
+                      u"Смешанный текст: English и русский вместе."},
+                     100, 120)}));
     p4.spec.frames.push_back(FrfPictureFrameSpec{{{100, 500, 600, 900}, {700, 500, 1140, 900}}});
     p4.layout.push_back("rect\t100\t500\t600\t900");
     p4.layout.push_back("rect\t700\t500\t1140\t900");

@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev llvm lld
+  clang clang-format libclang-rt-14-dev llvm lld
   djvulibre-bin libdjvulibre-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev
   libegl-dev libglu1-mesa-dev

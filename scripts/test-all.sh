@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   0. checks that every package the configure steps find comes from the install
+#   0. checks that every C++ file matches .clang-format (scripts/check-format.sh)
+#      and that every package the configure steps find comes from the install
 #      list (scripts/check-install-list.py);
 #   1. the normal build (GCC) with all unit, real-tool and GUI (offscreen) tests,
 #      and the accessibility smoke test under Xvfb;
@@ -11,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}

@@ -27,9 +27,19 @@ namespace {
 
 // The language-pack section of each template.
 const std::map<std::string, std::string> kSections = {
-    {"1211_configure_zip", "configzip_DLG"}, {"1212_wait_window", "wait_DLG"},
-    {"1213_wizard_frame", "main_DLG"},       {"1215_djvused_progress", "djvused_DLG"},
-    {"1216_error_window", "error_DLG"},      {"1224_mode_page", "mainSDLG"},
+    {"1211_configure_zip", "configzip_DLG"},
+    {"1212_wait_window", "wait_DLG"},
+    {"1213_wizard_frame", "main_DLG"},
+    {"1215_djvused_progress", "djvused_DLG"},
+    {"1216_error_window", "error_DLG"},
+    {"1224_mode_page", "mainSDLG"},
+    {"1217_batch_mode_page", "batchmodeSDLG"},
+    {"1218_burn_ocr_page", "burnocrSDLG"},
+    {"1220_extract_page", "extractocrSDLG"},
+    {"1221_manual_mode_page", "manualmodeSDLG"},
+    {"1222_picture_dump_page", "picturedumpSDLG"},
+    {"1223_remove_page", "removeocrSDLG"},
+    {"1225_conversion_progress", "process_DLG"},
     {"placeholder_page", "placeholderSDLG"},
 };
 

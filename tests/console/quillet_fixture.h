@@ -15,7 +15,7 @@ namespace consoletest {
 inline const std::string kQuillet = QUILLET_PATH;
 
 class QuilletTest : public ::testing::Test {
-protected:
+  protected:
     // Runs quillet with the arguments, in the test's folder.
     testsupport::CommandResult Quillet(std::vector<std::string> args) {
         args.insert(args.begin(), kQuillet);
@@ -44,7 +44,8 @@ protected:
 // The page numbers that a script selects, in order.
 inline std::vector<int> SelectedPages(const std::string& script) {
     std::vector<int> pages;
-    for (std::size_t at = script.find("\nselect "); at != std::string::npos; at = script.find("\nselect ", at + 1))
+    for (std::size_t at = script.find("\nselect "); at != std::string::npos;
+         at = script.find("\nselect ", at + 1))
         pages.push_back(std::stoi(script.substr(at + 8)));
     return pages;
 }

@@ -21,14 +21,15 @@ using testsupport::TempDir;
 namespace {
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetJobOptions();
         for (int i = 1; i <= 10; ++i) {
             testsupport::FrfPageSpec page;
             std::u16string word = u"w" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
             page.frames.push_back(testsupport::FrfTextFrameSpec{{testsupport::FrfTextBlock({word})}});
-            testsupport::BuildFrf(page).Save(dir / ("page" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".frf"));
+            testsupport::BuildFrf(page).Save(
+                dir / ("page" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".frf"));
         }
     }
     void TearDown() override {
@@ -49,8 +50,10 @@ protected:
 std::vector<std::string> SelectsAndWords(const std::string& script) {
     std::vector<std::string> out;
     for (std::size_t at = 0; (at = script.find_first_of("s\"", at)) != std::string::npos; ++at) {
-        if (script.compare(at, 7, "select ") == 0) out.push_back(script.substr(at, script.find('\n', at) - at));
-        else if (script[at] == '"' && script[at + 1] == 'w') out.push_back(script.substr(at + 1, 2)), at += 3;
+        if (script.compare(at, 7, "select ") == 0)
+            out.push_back(script.substr(at, script.find('\n', at) - at));
+        else if (script[at] == '"' && script[at + 1] == 'w')
+            out.push_back(script.substr(at + 1, 2)), at += 3;
     }
     return out;
 }
@@ -107,7 +110,8 @@ TEST_F(DriverTest, OutputThatCannotBeCreatedStopsBeforeReading) {
     EXPECT_EQ(Run(0, 0, {}, 0, dir / "no/such/folder/book.djvu.txt"), kConversionNotStarted);
     std::filesystem::create_directory(dir / "blocked.html");
     EXPECT_EQ(Run(0, 0, {}, 1, dir / "blocked.txt"), kConversionNotStarted);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"**** file not created ***", "**** HTML file not created ***"}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"**** file not created ***", "**** HTML file not created ***"}));
 }
 
 // A write that fails ends the run with its own result, which the desktop program
@@ -136,8 +140,8 @@ TEST_F(DriverTest, FailedWritesEndTheRunWithTheirOwnResult) {
     const int result = Run(0, 0);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(result, kConversionOutputFailed);
-    EXPECT_EQ(messages, (std::vector<std::string>{" Error writing to \"" + (dir / "book.djvu.txt") + "\": " +
-                                                  std::strerror(EFBIG)}));
+    EXPECT_EQ(messages, (std::vector<std::string>{" Error writing to \"" + (dir / "book.djvu.txt") +
+                                                  "\": " + std::strerror(EFBIG)}));
     const std::string script = ReadFile(dir / "book.djvu.txt");
     EXPECT_EQ(script.size(), 100u);
     EXPECT_EQ(script.find("save"), std::string::npos);

@@ -33,7 +33,8 @@ TEST_F(FrfReaderTest, TrailerVariantsReadThrough) {
          ByteWriter().U8(0).U8(1).Raw(record).U32(7).Zeros(16).U8(0).U8(0).Raw(kEnd).Bytes()},
         {"v15 x=255 with y=FFFFFFFF", 15,
          ByteWriter().U8(0).U8(0).Zeros(16).U8(0).U8(255).U32(0xFFFFFFFF).U32(1).Raw(kEnd).Bytes()},
-        {"v27 x=255 with a plain y", 27, ByteWriter().U8(0).U8(0).Zeros(17).U8(255).U32(5).U8(0).U8(0).Raw(kEnd).Bytes()},
+        {"v27 x=255 with a plain y", 27,
+         ByteWriter().U8(0).U8(0).Zeros(17).U8(255).U32(5).U8(0).U8(0).Raw(kEnd).Bytes()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,15 +70,22 @@ TEST_F(FrfReaderTest, TrailerFailuresGiveTheirResultStepAndOffset) {
         std::size_t offset;
     };
     const Case cases[] = {
-        {"end of frames must be 0", v15.PatchedAt("trailer", 0, 1), engine::FRF_BAD_FORMAT, 21, v15.At("trailer")},
+        {"end of frames must be 0", v15.PatchedAt("trailer", 0, 1), engine::FRF_BAD_FORMAT, 21,
+         v15.At("trailer")},
         {"cut in the version 15 block", v15.TruncatedAt("trailer.block", 5), engine::FRF_READ_FAILED, 22,
          v15.At("trailer.block")},
-        {"wrong end marker", v15.PatchedAt("trailer.end", 3, 0), engine::FRF_BAD_FORMAT, 23, v15.At("trailer.end")},
-        {"cut in the end magic", v15.TruncatedAt("trailer.end", 6), engine::FRF_READ_FAILED, 23, v15.At("trailer.end") + 4},
-        {"version 10 end marker", v10.PatchedAt("trailer.end", 5, 'X'), engine::FRF_BAD_FORMAT, 22, v10.At("trailer.end") + 4},
-        {"layout kind 7", v27.PatchedAt("trailer.layout", 0, 7), engine::FRF_BAD_FORMAT, 22, v27.At("trailer.layout")},
-        {"layout name length 28", v27.PatchedAt("trailer.layout", 1, 28), engine::FRF_BAD_FORMAT, 22, v27.At("trailer.layout") + 1},
-        {"other layout name", v27.PatchedAt("trailer.layout", 12, '_'), engine::FRF_BAD_FORMAT, 22, v27.At("trailer.layout") + 2},
+        {"wrong end marker", v15.PatchedAt("trailer.end", 3, 0), engine::FRF_BAD_FORMAT, 23,
+         v15.At("trailer.end")},
+        {"cut in the end magic", v15.TruncatedAt("trailer.end", 6), engine::FRF_READ_FAILED, 23,
+         v15.At("trailer.end") + 4},
+        {"version 10 end marker", v10.PatchedAt("trailer.end", 5, 'X'), engine::FRF_BAD_FORMAT, 22,
+         v10.At("trailer.end") + 4},
+        {"layout kind 7", v27.PatchedAt("trailer.layout", 0, 7), engine::FRF_BAD_FORMAT, 22,
+         v27.At("trailer.layout")},
+        {"layout name length 28", v27.PatchedAt("trailer.layout", 1, 28), engine::FRF_BAD_FORMAT, 22,
+         v27.At("trailer.layout") + 1},
+        {"other layout name", v27.PatchedAt("trailer.layout", 12, '_'), engine::FRF_BAD_FORMAT, 22,
+         v27.At("trailer.layout") + 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

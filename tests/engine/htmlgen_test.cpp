@@ -36,7 +36,8 @@ TEST(HtmlWriter, PageWithParagraphsHasTheExactShape) {
 
 TEST(HtmlWriter, BlankLinesAddNothingAndTextStaysUtf8) {
     EXPECT_EQ(HtmlOf({u"a\x02   \x02\t\u0416b"}),
-              kHeader + "\n<br>------------ page 7 --------------\n<br>&nbsp;&nbsp;a \xd0\x96" "b</BODY></HTML>\n");
+              kHeader + "\n<br>------------ page 7 --------------\n<br>&nbsp;&nbsp;a \xd0\x96"
+                        "b</BODY></HTML>\n");
     EXPECT_EQ(HtmlOf({}), kHeader + "\n<br>------------ page 7 --------------</BODY></HTML>\n");
 }
 

@@ -20,7 +20,9 @@ std::vector<std::string> Paths(InputFileList& list) {
     return out;
 }
 
-void Touch(const std::string& path) { testsupport::WriteFile(path, "x"); }
+void Touch(const std::string& path) {
+    testsupport::WriteFile(path, "x");
+}
 
 } // namespace
 
@@ -32,14 +34,16 @@ TEST(Wildcard, MatchesWithoutCaseAndByCharacter) {
     } cases[] = {
         {"*.frf", "page1.FRF", true}, {"*.frf", "page1.frf.bak", false}, {"p?.frf", "p1.frf", true},
         {"p?.frf", "p12.frf", false}, {"p?.frf", "p\xc3\xa9.frf", true}, {"*", "", true},
-        {"a*b*c", "aXbYbZc", true},    {"a*b*c", "aXbYbZ", false},          {"*1*", "0001", true},
+        {"a*b*c", "aXbYbZc", true},   {"a*b*c", "aXbYbZ", false},        {"*1*", "0001", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST(InputFileList, WildcardIsSortedWithoutCaseAndCutToTheRange) {
     TempDir dir;
-    for (int i = 10; i >= 1; --i) Touch(dir / ("p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".frf"));
+    for (int i = 10; i >= 1; --i)
+        Touch(dir / ("p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".frf"));
     Touch(dir / "P05b.FRF");
     std::filesystem::create_directory(dir / "folder.frf");
     Touch(dir / "notes.txt");
@@ -66,8 +70,8 @@ TEST(InputFileList, ListFileKeepsItsOrderAndReportsMissingFiles) {
     Touch(dir / "b.frf");
     Touch(dir / "sub/a.frf");
     Touch(dir / "c d.frf");
-    testsupport::WriteFile(dir / "list.txt", "  b.frf \t\r\n; comment\n# other\n\n" + (dir / "sub/a.frf") +
-                                                 "\nc d.frf");
+    testsupport::WriteFile(dir / "list.txt",
+                           "  b.frf \t\r\n; comment\n# other\n\n" + (dir / "sub/a.frf") + "\nc d.frf");
     InputFileList list("@" + (dir / "list.txt"), 0, 0);
     EXPECT_TRUE(list.Ok());
     EXPECT_EQ(Paths(list), (std::vector<std::string>{dir / "b.frf", dir / "sub/a.frf", dir / "c d.frf"}));
@@ -75,7 +79,8 @@ TEST(InputFileList, ListFileKeepsItsOrderAndReportsMissingFiles) {
     testsupport::WriteFile(dir / "broken.txt", "b.frf\nmissing.frf\nc d.frf\n");
     testing::internal::CaptureStderr();
     InputFileList broken("@" + (dir / "broken.txt"), 0, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n *** Missing file \"" + (dir / "missing.frf") + "\"");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\n *** Missing file \"" + (dir / "missing.frf") + "\"");
     EXPECT_FALSE(broken.Ok());
     EXPECT_FALSE(InputFileList("@" + (dir / "nolist.txt"), 0, 0).Ok());
 }

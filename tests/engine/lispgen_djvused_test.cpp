@@ -22,12 +22,14 @@ struct Zone {
 };
 
 std::ostream& operator<<(std::ostream& out, const Zone& z) {
-    return out << z.kind << " " << z.x1 << " " << z.y1 << " " << z.x2 << " " << z.y2 << " \"" << z.text << "\"";
+    return out << z.kind << " " << z.x1 << " " << z.y1 << " " << z.x2 << " " << z.y2 << " \"" << z.text
+               << "\"";
 }
 
 // The zones of one page as djvused prints them, text unescaped.
 std::vector<Zone> ZonesOf(const std::string& pageText) {
-    static const std::regex zone(R"re(\((page|line|word|char) (\d+) (\d+) (\d+) (\d+)(?: "((?:[^"\\]|\\.)*)")?)re");
+    static const std::regex zone(
+        R"re(\((page|line|word|char) (\d+) (\d+) (\d+) (\d+)(?: "((?:[^"\\]|\\.)*)")?)re");
     std::vector<Zone> zones;
     for (std::sregex_iterator it(pageText.begin(), pageText.end(), zone), end; it != end; ++it) {
         const auto& m = *it;
@@ -46,10 +48,12 @@ void FeedPage(WriterRun& run, int page) {
     auto boxes = BoxesFor(line1, 100, 100, 130, 20);
     for (auto b : BoxesFor(line2, 100, 200, 230, 20)) boxes.push_back(b);
     boxes.push_back({});
-    run.Block(text, boxes,
-              {{100, 100, static_cast<uint32_t>(100 + 20 * line1.size()), 130, static_cast<uint32_t>(line1.size())},
-               {100, 200, static_cast<uint32_t>(100 + 20 * line2.size()), 230, static_cast<uint32_t>(line2.size())}},
-              {100, 100, 700, 230});
+    run.Block(
+        text, boxes,
+        {{100, 100, static_cast<uint32_t>(100 + 20 * line1.size()), 130, static_cast<uint32_t>(line1.size())},
+         {100, 200, static_cast<uint32_t>(100 + 20 * line2.size()), 230,
+          static_cast<uint32_t>(line2.size())}},
+        {100, 100, 700, 230});
     run.Writer().EndPage();
 }
 
@@ -98,7 +102,9 @@ TEST(ScriptWriterWithDjvused, EveryLevelBurnsAndReadsBack) {
     std::string all;
     for (const auto& z : chars)
         if (z.kind == "char") all += z.text;
-    EXPECT_EQ(all, "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \"q\" (p) a\\b inter-national caf\xc3\xa9 x\n.\ny");
+    EXPECT_EQ(
+        all,
+        "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \"q\" (p) a\\b inter-national caf\xc3\xa9 x\n.\ny");
     EXPECT_EQ(chars[2], (Zone{"char", 100, 1270, 120, 1300, "\xd0\x9f"}));
 
     // The first page kept its words after the later burns.

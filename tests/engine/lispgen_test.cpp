@@ -10,7 +10,8 @@ using enginetest::WriterRun;
 
 namespace {
 
-const std::string kPageHead = "\n# -------------------------------------\nselect 1\nremove-txt\nset-txt\n(page 0 0 1000 1400";
+const std::string kPageHead =
+    "\n# -------------------------------------\nselect 1\nremove-txt\nset-txt\n(page 0 0 1000 1400";
 const std::string kPageTail = "\n)\n\n.\n\n\nsave\n";
 
 // Two lines, "to be" and "ok", with a box for every unit.
@@ -32,7 +33,8 @@ void HyphenatedBlock(WriterRun& run, std::u16string second = u"national") {
     boxes.push_back({});
     run.Block(text, boxes,
               {{100, 100, 170, 120, static_cast<uint32_t>(first.size())},
-               {100, 200, static_cast<uint32_t>(100 + 10 * second.size()), 220, static_cast<uint32_t>(second.size())}},
+               {100, 200, static_cast<uint32_t>(100 + 10 * second.size()), 220,
+                static_cast<uint32_t>(second.size())}},
               {100, 100, 180, 220});
 }
 
@@ -104,7 +106,8 @@ TEST(ScriptWriter, ItemsAreEscapedOctalUtf8) {
         run.Writer().BeginPage(1, 1000, 1400);
         auto boxes = BoxesFor(c.word, 0, 100, 120);
         boxes.push_back({});
-        run.Block(c.word, boxes, {{0, 100, 100, 120, static_cast<uint32_t>(c.word.size())}}, {0, 100, 100, 120});
+        run.Block(c.word, boxes, {{0, 100, 100, 120, static_cast<uint32_t>(c.word.size())}},
+                  {0, 100, 100, 120});
         std::string script = run.Script();
         EXPECT_NE(script.find(" \"" + c.written + "\")"), std::string::npos) << script;
     }
@@ -116,7 +119,8 @@ TEST(ScriptWriter, ZeroSizeBoxesGetOnePixel) {
     WriterRun run(options);
     run.Writer().BeginPage(1, 1000, 1400);
     // A box of zero width and one of zero height; the line's own rectangle is flat too.
-    run.Block(u"ab", {{50, 100, 50, 120}, {60, 110, 70, 110}, {}}, {{50, 100, 70, 100, 2}}, {50, 100, 70, 120});
+    run.Block(u"ab", {{50, 100, 50, 120}, {60, 110, 70, 110}, {}}, {{50, 100, 70, 100, 2}},
+              {50, 100, 70, 120});
     std::string script = run.Script();
     EXPECT_NE(script.find("\n (line 50 1300 70 1299"), std::string::npos) << script;
     EXPECT_NE(script.find("(char 50 1300 51 1280 \"a\")"), std::string::npos) << script;
@@ -212,8 +216,9 @@ TEST(ScriptWriter, SuppressWritesNothingAndPageMinusOneHasNoSelect) {
     WriterRun run;
     run.Writer().BeginPage(-1, 1000, 1400);
     run.Writer().EndPage();
-    EXPECT_EQ(run.Script(), "\n# -------------------------------------\nremove-txt\nset-txt\n(page 0 0 1000 1400" +
-                                kPageTail);
+    EXPECT_EQ(run.Script(),
+              "\n# -------------------------------------\nremove-txt\nset-txt\n(page 0 0 1000 1400" +
+                  kPageTail);
 }
 
 TEST(ScriptWriter, ScaleAppliesOnceToEveryCoordinate) {
@@ -277,14 +282,24 @@ TEST(ScriptWriter, CoordinatesAreHeldWhereDjvulibreCanReadThem) {
     struct Case {
         const char* what;
         int width, height;
-        CharBox box;       // the one word's box, also its line's rectangle
-        const char* page;  // width and height as written
-        const char* zone;  // the line's and the word's box as written
+        CharBox box;      // the one word's box, also its line's rectangle
+        const char* page; // width and height as written
+        const char* zone; // the line's and the word's box as written
     } cases[] = {
         {"in range: unchanged", 1000, 1400, {10, 100, 20, 120}, "1000 1400", "10 1300 20 1280"},
         {"below the page", 1000, 100, {10, 120, 20, 130}, "1000 100", "10 1 20 0"},
-        {"at the highest values", 32767, 32767, {32767, 0, 32767, 0}, "32767 32767", "32766 32767 32767 32766"},
-        {"too large a page", 40000, 50000, {35000, 100, 36000, 200}, "32767 32767", "32766 32767 32767 32766"},
+        {"at the highest values",
+         32767,
+         32767,
+         {32767, 0, 32767, 0},
+         "32767 32767",
+         "32766 32767 32767 32766"},
+        {"too large a page",
+         40000,
+         50000,
+         {35000, 100, 36000, 200},
+         "32767 32767",
+         "32766 32767 32767 32766"},
         {"empty page", 0, -5, {1, 2, 3, 4}, "1 1", "1 1 3 0"},
         {"height near the lowest int", 1000, -2147480140, {0, 6208, 20, 6208}, "1000 1", "0 32767 20 32766"},
         {"height at the highest int", 1000, 2147483647, {0, 10, 20, 30}, "1000 32767", "0 32767 20 32766"},
@@ -297,8 +312,8 @@ TEST(ScriptWriter, CoordinatesAreHeldWhereDjvulibreCanReadThem) {
         run.Block(u"x", {b, {}}, {{b.left, b.top, b.right, b.bottom, 1}}, {b.left, b.top, b.right, b.bottom});
         const std::string script = run.Script();
         const std::string zone = c.zone;
-        EXPECT_NE(script.find(std::string("\n(page 0 0 ") + c.page + "\n (line " + zone + "\n  (word " + zone +
-                              " \"x\")"),
+        EXPECT_NE(script.find(std::string("\n(page 0 0 ") + c.page + "\n (line " + zone + "\n  (word " +
+                              zone + " \"x\")"),
                   std::string::npos)
             << script;
         EXPECT_EQ(testsupport::ScriptShapeFault(script), "");

@@ -72,9 +72,9 @@ TEST(OrderedList, UnlinkInsertAndMoveKeepLinksAndCount) {
     list.PushFront(new TextNode("0"));
     std::unique_ptr<ListNode> second(list.UnlinkAfter(list.First()));
     EXPECT_EQ(static_cast<TextNode*>(second.get())->Text(), "1");
-    list.MoveMatchingTo(other, [](const ListNode& n, void*) {
-        return static_cast<const TextNode&>(n).Text() >= "3";
-    }, nullptr);
+    list.MoveMatchingTo(
+        other, [](const ListNode& n, void*) { return static_cast<const TextNode&>(n).Text() >= "3"; },
+        nullptr);
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"0", "2"}));
     EXPECT_EQ(Texts(other), (std::vector<std::string>{"3", "4"}));
     EXPECT_EQ(list.Count() + other.Count(), 4);

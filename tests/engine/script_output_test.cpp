@@ -7,8 +7,8 @@
 using engine::ScriptOutput;
 
 TEST(ScriptOutput, NumbersAreWrittenAsPrintfWould) {
-    for (int value : {0, 7, 9, 10, 42, 99, 100, 555, 999, 1000, 4464, 9999, 10000, 65535, 99999, 100000, 1234567,
-                      -1, -65536, INT_MAX, INT_MIN}) {
+    for (int value : {0,    7,     9,     10,    42,     99,      100, 555,    999,     1000,   4464,
+                      9999, 10000, 65535, 99999, 100000, 1234567, -1,  -65536, INT_MAX, INT_MIN}) {
         ScriptOutput out;
         out.AppendBox("\n  (word ", value, 1, -(value / 2), 3);
         char expected[96];
@@ -23,7 +23,7 @@ TEST(ScriptOutput, TextIsEscapedUtf8UpToItsFirstZero) {
         std::string written;
     } cases[] = {
         {u"plain text", "plain text"},
-        {u"\U0001F600", "\\360\\237\\230\\200"},                  // a surrogate pair
+        {u"\U0001F600", "\\360\\237\\230\\200"},                          // a surrogate pair
         {std::u16string(1, char16_t(0xD800)) + u"x", "\\357\\277\\275x"}, // a lone surrogate
         {std::u16string(1, char16_t(0xDC00)), "\\357\\277\\275"},
         {u"\x01\x1f\x7f~", "\\001\\037\\177~"},

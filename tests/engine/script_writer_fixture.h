@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace enginetest {
@@ -33,13 +33,14 @@ inline std::vector<engine::CharBox> BoxesFor(const std::u16string& text, int x0,
     std::vector<engine::CharBox> boxes;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto l = static_cast<uint16_t>(x0 + static_cast<int>(i) * width);
-        boxes.push_back({l, static_cast<uint16_t>(top), static_cast<uint16_t>(l + width), static_cast<uint16_t>(bottom)});
+        boxes.push_back(
+            {l, static_cast<uint16_t>(top), static_cast<uint16_t>(l + width), static_cast<uint16_t>(bottom)});
     }
     return boxes;
 }
 
 class WriterRun {
-public:
+  public:
     struct Options {
         bool suppress = false;
         bool joinHyphens = true;
@@ -48,11 +49,12 @@ public:
         std::string outputPath = "book.djvu.txt";
     };
 
-    explicit WriterRun(Options options) : script_(std::tmpfile()), html_(options.html ? std::tmpfile() : nullptr) {
+    explicit WriterRun(Options options)
+        : script_(std::tmpfile()), html_(options.html ? std::tmpfile() : nullptr) {
         // The writer closes the HTML stream; keep a duplicate to read it back.
         htmlCopy_ = html_ != nullptr ? fdopen(dup(fileno(html_)), "r") : nullptr;
-        writer_ = std::make_unique<engine::ScriptWriter>(script_, options.suppress, options.joinHyphens, html_,
-                                                         options.outputPath, true, options.textLevel);
+        writer_ = std::make_unique<engine::ScriptWriter>(script_, options.suppress, options.joinHyphens,
+                                                         html_, options.outputPath, true, options.textLevel);
     }
     WriterRun() : WriterRun(Options{}) {}
     ~WriterRun() {
@@ -82,7 +84,7 @@ public:
         return htmlCopy_ ? ReadAllOf(htmlCopy_) : std::string();
     }
 
-private:
+  private:
     std::FILE* script_;
     std::FILE* html_;
     std::FILE* htmlCopy_ = nullptr;

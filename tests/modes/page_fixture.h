@@ -16,7 +16,7 @@ class PageTest : public ConversionTest {
         if (frame.exists()) frame.destroy();
         platform::CloseHelpWindow();
         platform::testing::Settle();
-        for (int index : {2, 4, 7}) gui::RegisterWizardPage(index, nullptr);
+        for (int index : {2, 4, 5, 6, 7}) gui::RegisterWizardPage(index, nullptr);
     }
 
     // Opens the frame and clicks the mode page's button `button`; the page shown.

@@ -65,7 +65,8 @@ TEST(Sample, ProjectIsWhatTheGeneratorMakes) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(kSamples + "/project")) {
         ++files;
-        EXPECT_EQ(ReadFile(entry.path().string()), ReadFile(dir / ("project/" + entry.path().filename().string())))
+        EXPECT_EQ(ReadFile(entry.path().string()),
+                  ReadFile(dir / ("project/" + entry.path().filename().string())))
             << entry.path() << " differs from the generator's output: run samples/make-sample.sh";
     }
     EXPECT_EQ(files, 4);
@@ -87,6 +88,7 @@ TEST(Sample, ConvertsIntoTheSampleBookWithEveryWord) {
     r = BurnScript(book, dir / "book.djvu.txt");
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
-    for (const auto& [page, words] : expected) EXPECT_EQ(WordsOf(PageText(book, page)), words) << "page " << page;
+    for (const auto& [page, words] : expected)
+        EXPECT_EQ(WordsOf(PageText(book, page)), words) << "page " << page;
     EXPECT_NE(RunCommand({"djvutxt", book}).out.find("international"), std::string::npos);
 }

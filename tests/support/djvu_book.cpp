@@ -73,10 +73,17 @@ std::string UnescapeDjvusedText(const std::string& text) {
         }
         ++i;
         switch (c) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        default: out += c;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            out += c;
         }
     }
     return out;

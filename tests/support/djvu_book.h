@@ -10,8 +10,7 @@ namespace testsupport {
 
 // Writes a bundled book of `pages` pages, each width x height pixels at `dpi`.
 // Returns false (with a gtest failure) when the tools fail.
-bool MakeDjvuBook(const std::string& path, int pages, int width = 1000, int height = 1400,
-                  int dpi = 300);
+bool MakeDjvuBook(const std::string& path, int pages, int width = 1000, int height = 1400, int dpi = 300);
 
 // djvused -f script book
 CommandResult BurnScript(const std::string& book, const std::string& scriptPath);

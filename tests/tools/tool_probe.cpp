@@ -14,8 +14,10 @@ bool Exists(const char* path) {
     return access(path, F_OK) == 0;
 }
 
+// Waits for the file to appear, at most a minute, so that a probe whose test has
+// already removed its folder never runs on after the tests.
 void WaitFor(const char* path) {
-    while (!Exists(path)) usleep(10000);
+    for (int waited = 0; !Exists(path) && waited < 6000; ++waited) usleep(10000);
 }
 
 void Touch(const char* path) {
