@@ -2,6 +2,7 @@
 
 #include "batch_mode_page.h"
 #include "burn_ocr_page.h"
+#include "decoder_page.h"
 #include "engine_ui.h"
 #include "ids/strings.h"
 #include "language_pack.h"
@@ -30,6 +31,7 @@ void RegisterWorkflowPages() {
     InstallEngineHooks();
     gui::RegisterWizardPage(1, [] { return std::make_unique<BatchModePage>(); });
     gui::RegisterWizardPage(2, [] { return std::make_unique<ManualModePage>(); });
+    gui::RegisterWizardPage(3, [] { return std::make_unique<DecoderPage>(); });
     gui::RegisterWizardPage(4, [] { return std::make_unique<BurnOcrPage>(); });
     gui::RegisterWizardPage(7, [] { return std::make_unique<PictureDumpPage>(); });
     RegisterTextLayerPages();

@@ -1,0 +1,244 @@
+// The decoding run of the decoder page: every book of the list, page by page,
+// one decoder run per page, behind the decoding window.
+#include "decoder_page.h"
+#include "decoding_window.h"
+
+#include "blank_tiff.h"
+#include "choosers.h"
+#include "disk_space.h"
+#include "enter_folder.h"
+#include "ids/strings.h"
+#include "language_pack.h"
+#include "message_pump.h"
+#include "page_counters.h"
+#include "page_names.h"
+#include "page_range.h"
+#include "process_runner.h"
+#include "program_paths.h"
+#include "project_file.h"
+#include "prompter.h"
+#include "settings.h"
+#include "text_buffer.h"
+
+#include <chrono>
+#include <thread>
+
+namespace modes {
+namespace {
+
+using namespace ids::decoder_page;
+namespace window = ids::decoding_window;
+
+constexpr char kReportSeparator[] = "\r\n-----------------------------------------";
+// The size of a blank page when no earlier page image tells it.
+constexpr int kBlankWidth = 1000, kBlankHeight = 2000, kBlankResolution = 300;
+
+FreeSpaceQuery& FreeSpaceHook() {
+    static FreeSpaceQuery query;
+    return query;
+}
+
+std::optional<std::uint64_t> QueryFreeSpace(const std::string& folder) {
+    return FreeSpaceHook() ? FreeSpaceHook()(folder) : decoder::FreeDiskSpace(folder);
+}
+
+void Sleep(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::string Format(int textId, const std::string& value) {
+    std::string pattern = gui::LangText2(textId);
+    const std::size_t at = pattern.find("%d");
+    if (at != std::string::npos) pattern.replace(at, 2, value);
+    return pattern;
+}
+
+// A blank page under `outputName`, as large as the image at `referenceName`.
+void WriteBlankPage(const std::string& referenceName, const std::string& outputName) {
+    int width = -1, height = -1, xResolution = -1, yResolution = -1;
+    const bool known = decoder::ReadTiffInfo(referenceName, width, height, xResolution, yResolution) == 1 &&
+                       width != -1 && height != -1 && xResolution != -1;
+    if (known && decoder::WriteBlankTiff(width, height, xResolution, outputName) == 1) return;
+    decoder::WriteBlankTiff(kBlankWidth, kBlankHeight, kBlankResolution, outputName);
+}
+
+} // namespace
+
+void SetFreeSpaceQuery(FreeSpaceQuery query) {
+    FreeSpaceHook() = std::move(query);
+}
+
+int DecoderPage::OnProcess() {
+    if (shown_ != -1 && book(shown_) != nullptr) ReadControls(*book(shown_));
+    const std::string outputFolder = text(kOutputFolder);
+    decoder::PrefixChoice naming;
+    naming.prefixText = text(kPrefix);
+    if (!gui::EnterFolder(outputFolder)) {
+        platform::MessageBox(this, gui::LangText2(ids::text::kOutputFolderMissing),
+                             gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
+        return 0;
+    }
+    acceptFrameDrops(false);
+    running_ = true;
+    naming.numbered = isChecked(kNameNumbered);
+    naming.letters = isChecked(kNameLetters);
+    createMissing_ = isChecked(kCreateMissing);
+
+    DecodingWindow progress;
+    progress.createModeless(this);
+    const int books = bookCount();
+    progress.progressSetRange(window::kBooksBar, 0, books);
+    progress.progressSetPos(window::kBooksBar, 0);
+    progress.setText(window::kProcessed, "0");
+    progress.setText(window::kProblems, "0");
+    int processed = 0, problems = 0, lastErrorBook = 0;
+    std::string lastOutputName;
+    gui::TextBuffer report;
+    const std::string decoderFolder = gui::GetModuleDir() + decoder::kDecoderFolder;
+    const auto countProblem = [&] {
+        ++problems;
+        progress.setText(window::kProblems, std::to_string(problems));
+    };
+    const auto finish = [&](int result) {
+        if (progress.exists()) progress.destroy();
+        running_ = false;
+        acceptFrameDrops(true);
+        updateButtons();
+        return result;
+    };
+
+    bool stopped = false;
+    for (int k = 0; k < books && !stopped; ++k) {
+        decoder::DecoderBook& b = *book(k);
+        b.szPrefix = decoder::BookImagePrefix(naming, k, listText(kBooks, k));
+        int count = 0;
+        std::optional<std::string> output;
+        if (tools::GetDjvupages(b.szBookPath, count, output) < 1 || count == 0) {
+            count = -1;
+            report.Append(gui::LangText2(ids::text::kNoPageCountLine).c_str());
+            report.Append(("\r\n   " + b.szBookPath).c_str());
+            report.Append(kReportSeparator);
+            countProblem();
+        }
+        decoder::PageRangeWalker range;
+        int page = 0;
+        if (count != -1) {
+            int pages = 0;
+            range.ResetPageRange(b.szPageRange);
+            while (range.GetNextPage(count, page)) ++pages;
+            progress.progressSetRange(window::kPageBar, 0, pages);
+        }
+        range.ResetPageRange(b.szPageRange);
+        page = 0;
+        progress.setText(window::kFileName, b.szBookPath);
+        progress.setText(window::kFileNumber, std::to_string(k + 1) + "/" + std::to_string(books));
+        progress.progressSetPos(window::kPageBar, 0);
+        const char* format = decoder::OutFormatText(b);
+        while (range.GetNextPage(count, page)) {
+            progress.setText(window::kPageNumber,
+                             std::to_string(page) + "/" +
+                                 (count == -1 ? std::string("????") : std::to_string(count)));
+            const std::string outputName = decoder::PageImageName(outputFolder, b.szPrefix, page, format);
+            std::optional<std::string> toolOutput;
+            const int result =
+                tools::fnStartDjvUsed(decoderFolder, decoder::kDecoderProgram,
+                                      decoder::DecoderCommandLine(b, page, outputName), toolOutput);
+            if (result > 0) {
+                b.nLastPage = page;
+                ++b.nProcessed;
+                progress.setText(window::kProcessed, std::to_string(++processed));
+            } else if (result == tools::kToolNotStarted) {
+                platform::MessageBox(this, gui::LangText2(ids::text::kDecoderMissing),
+                                     gui::LangText2(ids::text::kErrorCaption),
+                                     platform::MbOk | platform::MbIconError);
+                return finish(0);
+            } else {
+                // A book of unknown length ends where the decoder fails.
+                if (count == -1 && result != tools::kToolFault) break;
+                countProblem();
+                int status = result == tools::kToolFault ? tools::kToolFault : 0;
+                if (b.MissingPages.size() < decoder::kMaxMissingPages)
+                    b.MissingPages.push_back(static_cast<std::int16_t>(page));
+                else
+                    status = tools::kToolCancelled;
+                if (k != lastErrorBook) report.Append(kReportSeparator);
+                if (status == tools::kToolCancelled) {
+                    report.Append(gui::LangText2(ids::text::kManyPagesMissingLine).c_str());
+                    report.Append(("\r\n***     " + b.szBookPath).c_str());
+                } else if (status == tools::kToolFault) {
+                    report.Append(Format(ids::text::kPageFaultLine, std::to_string(page)).c_str());
+                    report.Append("\r\n  when extracting from file:");
+                    report.Append(("\r\n    " + b.szBookPath).c_str());
+                } else {
+                    report.Append(Format(ids::text::kPageExtractErrorLine, std::to_string(page)).c_str());
+                    report.Append(("\r\n    " + b.szBookPath).c_str());
+                }
+                lastErrorBook = k;
+                // Without an earlier image (the run's first page failed) the blank page
+                // takes the default size, so that no page goes missing from the folder.
+                if (createMissing_) WriteBlankPage(lastOutputName, outputName);
+            }
+            lastOutputName = outputName;
+            if (count != -1) progress.progressStepIt(window::kPageBar);
+
+            if (progress.exists()) {
+                const int limitIndex = std::max(0, progress.listCurrent(window::kDiskLimit));
+                gui::AppSettings().decoder.nDiskLimit = limitIndex;
+                const std::optional<std::uint64_t> freeBytes = QueryFreeSpace(outputFolder + "/");
+                if (freeBytes && decoder::DiskLimitReached(decoder::DiskLimitBytes(limitIndex), *freeBytes))
+                    progress.pause();
+            }
+            gui::PumpMessages();
+            while (!progress.closed() && progress.paused()) {
+                gui::PumpMessages();
+                Sleep(200);
+            }
+            if (progress.closed() || progress.stopped()) {
+                stopped = true;
+                break;
+            }
+        }
+        if (progress.exists()) progress.progressStepIt(window::kBooksBar);
+    }
+
+    if (problems > 0 && !progress.closed()) {
+        progress.clearStop();
+        progress.showReport(report.Data());
+        while (!progress.closed() && !progress.stopped()) {
+            gui::PumpMessages();
+            Sleep(300);
+        }
+    }
+    if (progress.exists()) progress.destroy();
+    enable(kSaveProject, processed > 0);
+    if (processed > 0 &&
+        platform::MessageBox(this, gui::LangText2(ids::text::kSaveProjectQuestion), "Decoder",
+                             platform::MbYesNo | platform::MbIconQuestion) == platform::IdYes)
+        SaveProjectFile();
+    return finish(stopped ? 0 : 1);
+}
+
+void DecoderPage::SaveProjectFile() {
+    std::string file;
+    if (!gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, "", file,
+                             {{"Decoder projects", "*.dprj"}, {"All Files", "*.*"}}, "dprj"))
+        return;
+    if (bookCount() == 0) return;
+    decoder::DecoderProjectFile project;
+    if (!project.Create(file)) {
+        platform::MessageBox(this, gui::LangText2(ids::text::kCannotCreateProject),
+                             gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
+        return;
+    }
+    for (int i = 0; i < bookCount(); ++i) {
+        const decoder::DecoderBook& b = *book(i);
+        if (b.nLastPage <= 0) continue;
+        std::vector<std::uint16_t> missing(b.MissingPages.begin(), b.MissingPages.end());
+        project.WriteRecord(b.szBookPath, b.nLastPage, missing, b.szPrefix, b.nProcessed);
+    }
+    project.Close();
+}
+
+} // namespace modes

@@ -1,0 +1,72 @@
+// The decoder page: a list of DjVu books, each with the options it is decoded
+// with, the output folder and the naming of the page images; Process decodes
+// every book page by page into that folder (decoder_job.cpp).
+#pragma once
+
+#include "decoder_book.h"
+#include "ids/controls.h"
+#include "wizard_page.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace modes {
+
+// Where the decoding loop asks for the output folder's free space; tests install
+// their own answer. Null restores the real query.
+using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
+void SetFreeSpaceQuery(FreeSpaceQuery query);
+
+class DecoderPage : public gui::WizardPage {
+  public:
+    DecoderPage();
+    ~DecoderPage() override;
+
+    void onInit() override;
+    void onCommand(int id, int code) override;
+    void onDestroy() override;
+    void onDrop(const std::vector<std::string>& paths) override;
+
+    // Controls into `book` and the page's "Create missing pages" flag.
+    void ReadControls(decoder::DecoderBook& book);
+    // `book` into the controls.
+    void ShowRecord(const decoder::DecoderBook& book);
+    // Appends an entry for folder + "/" + name (the name alone without a folder).
+    void AddBook(const std::string& folder, const std::string& name);
+    void SaveShownRecord(int index);
+
+    // Decodes every book of the list; 1, or 0 when stopped or when the decoder
+    // program is missing.
+    int OnProcess();
+    // Asks for a file name and writes the decoder project file of the list.
+    void SaveProjectFile();
+
+    int bookCount() const;
+    decoder::DecoderBook* book(int index) const;
+    const decoder::DecoderBook& defaults() const { return defaults_; }
+    bool running() const { return running_; }
+
+  private:
+    void updateButtons();
+    void updateListButtons();
+    void enableOptionGroup();
+    void selectionChanged();
+    void choosePrefixMode(int id);
+    void addChosenBooks();
+    void deleteSelected();
+    void clearBooks();
+    void moveSelected(int offset);
+    void createBatchFolder(int version);
+    void readDefaults();
+    void writeDefaults();
+
+    decoder::DecoderBook defaults_;
+    int shown_ = -1; // the entry the option controls show, -1: the defaults
+    bool createMissing_ = false;
+    bool running_ = false;
+};
+
+} // namespace modes

@@ -1,0 +1,80 @@
+#include "decoding_window.h"
+
+#include "disk_space.h"
+#include "error_window.h"
+#include "ids/strings.h"
+#include "language_pack.h"
+#include "settings.h"
+
+#include "choosers.h"
+
+#include <fstream>
+
+namespace modes {
+namespace {
+
+// The report viewer of a decoding run, which can also save the report.
+class ReportViewer : public tools::ErrorWindow {
+  public:
+    using ErrorWindow::ErrorWindow;
+    void onInit() override {
+        ErrorWindow::onInit();
+        show(kSaveAsText, true);
+    }
+    void onCommand(int id, int code) override {
+        if (id == kSaveAsText && code == platform::Clicked) {
+            std::string file;
+            if (gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, "", file, {{"TXT Files", "*.txt"}},
+                                    "txt")) {
+                std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                out << text(kText);
+            }
+            return;
+        }
+        ErrorWindow::onCommand(id, code);
+    }
+};
+
+} // namespace
+
+using namespace ids::decoding_window;
+
+void DecodingWindow::onInit() {
+    gui::ApplyToDialog(*this, "decodeprocess_DLG");
+    progressSetStep(kBooksBar, 1);
+    progressSetStep(kPageBar, 1);
+    for (const char* limit : decoder::kDiskLimits) listAdd(kDiskLimit, limit);
+    listSetCurrent(kDiskLimit, gui::AppSettings().decoder.nDiskLimit);
+    enable(kViewErrors, false);
+    stop_ = false;
+    setPaused(false);
+}
+
+void DecodingWindow::setPaused(bool on) {
+    pause_ = on;
+    setText(kPause, gui::LangText2(on ? ids::text::kContinueDecoding : ids::text::kPauseDecoding));
+}
+
+void DecodingWindow::pause() {
+    setPaused(true);
+}
+
+void DecodingWindow::onCommand(int id, int code) {
+    if (code != platform::Clicked) return;
+    if (id == platform::IdOk || id == platform::IdCancel) stop_ = true;
+    if (id == kPause) setPaused(!pause_);
+    if (id == kViewErrors) {
+        ReportViewer viewer(report_);
+        viewer.runModal(this);
+    }
+}
+
+void DecodingWindow::showReport(std::string report) {
+    report_ = std::move(report);
+    enable(kViewErrors, true);
+    enable(kPause, false);
+    setPaused(false);
+    setText(kStop, gui::LangText2(ids::text::kCloseButton));
+}
+
+} // namespace modes

@@ -1,0 +1,39 @@
+// The "Decoding process..." window of a decoding run: which book and page are
+// being decoded, the counters, Pause and Stop, the disk-space limit below which
+// the run pauses, and the error report once the run is over.
+#pragma once
+
+#include "dialog.h"
+#include "ids/controls.h"
+
+#include <string>
+
+namespace modes {
+
+class DecodingWindow : public platform::Dialog {
+  public:
+    DecodingWindow() : Dialog(ids::decoding_window::kTemplate) {}
+
+    void onInit() override;
+    void onCommand(int id, int code) override;
+    void onDestroy() override { closed_ = true; }
+
+    bool stopped() const { return stop_; }
+    bool paused() const { return pause_; }
+    bool closed() const { return closed_ || !exists(); }
+    void clearStop() { stop_ = false; }
+    // Pauses as the Pause button does.
+    void pause();
+    // The run is over: the report can be viewed, Stop becomes Close.
+    void showReport(std::string report);
+
+  private:
+    void setPaused(bool on);
+
+    bool stop_ = false;
+    bool pause_ = false;
+    bool closed_ = false;
+    std::string report_;
+};
+
+} // namespace modes
