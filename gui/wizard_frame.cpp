@@ -70,7 +70,7 @@ void WizardFrame::onInit() {
                              Qt::WindowCloseButtonHint);
     if (QLayout* layout = widget()->layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The window menu of the original frame carried "&About..."; here it is the
+    // A frame window menu would carry "&About..."; Qt has none on Linux, so it is the
     // frame's context menu. Its text follows the language (RefreshFrameTexts).
     about_ = new QAction(widget());
     QObject::connect(about_, &QAction::triggered, widget(), [this] { sendCommand(kAboutCommand); });
