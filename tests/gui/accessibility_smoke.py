@@ -13,6 +13,7 @@ process it started.
 
 import os
 import shutil
+import socket
 import signal
 import subprocess
 import sys
@@ -51,7 +52,20 @@ def wait_for(what, probe):
     return None
 
 
+def display_answers():
+    """True when the X server named by DISPLAY accepts a connection on its socket."""
+    number = os.environ.get("DISPLAY", "").lstrip(":").split(".")[0]
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+            connection.connect("/tmp/.X11-unix/X" + number)
+        return True
+    except OSError:
+        return False
+
+
 def start_session_bus():
+    # The program needs the X server that xvfb-run started; wait until it answers.
+    wait_for("the X server " + os.environ.get("DISPLAY", "(no DISPLAY)"), display_answers)
     out = subprocess.run(["dbus-launch", "--sh-syntax"], check=True, capture_output=True, text=True).stdout
     values = {}
     for statement in out.split(";"):

@@ -260,7 +260,7 @@ def main(argv):
                   + " (scripts/install-deps.sh installs them)", flush=True)
             return 77
         env = dict(os.environ, LINTAVA_HELP_SMOKE_INSIDE="1")
-        command = ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % SCREEN, sys.executable, os.path.abspath(__file__),
+        command = ["xvfb-run", "-a", "-n", "161", "-s", "-screen 0 %dx%dx24 -noreset" % SCREEN, sys.executable, os.path.abspath(__file__),
                    program_dir] + (["--screenshots", screenshots] if screenshots else [])
         return subprocess.run(command, env=env).returncode
     inside_x(program_dir, screenshots)
