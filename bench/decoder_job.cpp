@@ -7,7 +7,9 @@
 // program ends when the run is over. It is built into the program folder, so
 // that it finds the decoder in "decoder/" beside itself as lintava does. Exit
 // code 0 when every page was decoded and nothing but that question was asked,
-// else 1.
+// else 1. With BENCH_JOB_TIMES set, the run's own wall time (from the press of
+// Process to the end of the run, without the program's start and end) is
+// appended to that file in milliseconds, one line per run.
 #include "decoder_page.h"
 #include "program_paths.h"
 #include "scripted_prompter.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +50,15 @@ int main(int argc, char** argv) {
     page->onDrop({argv[2]});
     page->setText(ids::kOutputFolder, argv[1]);
     page->sendCommand(ids::kNameLetters);
+    const auto pressed = std::chrono::steady_clock::now();
     page->sendCommand(ids::kProcess);
+    const std::chrono::duration<double, std::milli> run = std::chrono::steady_clock::now() - pressed;
+    if (const char* times = std::getenv("BENCH_JOB_TIMES")) {
+        if (std::FILE* file = std::fopen(times, "a")) {
+            std::fprintf(file, "%.1f\n", run.count());
+            std::fclose(file);
+        }
+    }
 
     const decoder::DecoderBook* book = page->bookCount() == 1 ? page->book(0) : nullptr;
     bool clean = book != nullptr && book->nProcessed > 0 && book->MissingPages.empty() &&

@@ -56,10 +56,12 @@ for n in 1 2 3; do
 done
 hand_cmd+="true"
 
+echo "load before: $(uptime)"
 hyperfine --warmup 1 --runs "$runs" \
   --export-json "$build/hyperfine-batch.json" --export-markdown "$build/hyperfine-batch.md" \
   -n batch "\"$batch\" \"$work/proj\" \"$work/out\" \"$work/out/book1.djvu\" \"$work/out/book2.djvu\" \"$work/out/book3.djvu\"" \
   -n hand "$hand_cmd"
+echo "load after: $(uptime)"
 
 for n in 1 2 3; do
   cmp "out/book$n.djvu.txt" "hand/book$n.djvu.txt" && echo "book $n: the two scripts are the same"

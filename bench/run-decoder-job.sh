@@ -41,10 +41,14 @@ echo "book: $pages pages, $(du -h book.djvu | cut -f1)"
   echo "done"
 } >loop.sh
 
+echo "load before: $(uptime)"
+# The job also notes its own time from the press of Process to the end of the run.
+export BENCH_JOB_TIMES="$work/job-times.txt"
 hyperfine --warmup 1 --runs "$runs" \
   --export-json "$build/hyperfine-decoder-job.json" --export-markdown "$build/hyperfine-decoder-job.md" \
   -n job "\"$job\" \"$work/out-job\" \"$work/book.djvu\" $dpi" \
   -n loop "sh loop.sh"
+echo "load after: $(uptime)"
 
 [ "$(ls out-job | wc -l)" -eq "$pages" ] || { echo "the job wrote $(ls out-job | wc -l) images, not $pages" >&2; exit 1; }
 for image in out-loop/*; do
@@ -52,14 +56,19 @@ for image in out-loop/*; do
 done
 echo "the job and the loop wrote the same $pages images"
 
-python3 - "$build/hyperfine-decoder-job.json" <<'PYTHON'
-import json, sys
+python3 - "$build/hyperfine-decoder-job.json" "$BENCH_JOB_TIMES" <<'PYTHON'
+import json, statistics, sys
+# The warm-up run noted its time too.
+inside = [float(line) / 1000 for line in open(sys.argv[2])][1:]
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 j, l = results["job"], results["loop"]
 cpu = lambda r: r["user"] + r["system"]
 for name, r in results.items():
     print(f"{name:5} mean {r['mean'] * 1000:8.1f} ms +- {r['stddev'] * 1000:6.1f}   median {r['median'] * 1000:8.1f} ms"
           f"   processor {cpu(r) * 1000:8.1f} ms")
-print(f"ratio job/loop: mean {j['mean'] / l['mean']:.3f}, median {j['median'] / l['median']:.3f}, "
+print(f"run from the page (Process to the end, {len(inside)} runs): mean {statistics.mean(inside) * 1000:8.1f} ms, "
+      f"median {statistics.median(inside) * 1000:8.1f} ms; against the loop: mean "
+      f"{statistics.mean(inside) / l['mean']:.3f}, median {statistics.median(inside) / l['median']:.3f}")
+print(f"ratio job/loop (whole program): mean {j['mean'] / l['mean']:.3f}, median {j['median'] / l['median']:.3f}, "
       f"processor time {cpu(j) / cpu(l):.3f} (target <= 1.1)")
 PYTHON
