@@ -19,6 +19,7 @@ The session, the driver and the books are those of bus_driver.py.
 """
 
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -192,7 +193,15 @@ def run_decoder(d, work):
     d.back()
 
 
+# The outside tools the books are made and read back with.
+TOOLS = ("cjb2", "djvm", "djvused", "djvutxt", "identify")
+
+
 def main(program_dir, group, make_project=None):
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return 77
     with lintava_session(program_dir) as (driver, work):
         if driver is not None:
             if group == "batch":
