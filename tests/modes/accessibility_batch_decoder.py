@@ -24,7 +24,7 @@ import struct
 import subprocess
 import sys
 
-from bus_driver import fail, lintava_session, make_book, outcome, page_text, wait_for, wait_long
+from bus_driver import book_text, fail, lintava_session, make_book, outcome, page_text, wait_for, wait_long
 
 # The batch: each book's pages and the words the project gives them in order;
 # None is a page without a work file. The project's last word is left over.
@@ -84,12 +84,13 @@ def run_batch(d, work, make_project):
                 fail(f"page {n} of '{name}' reads {page_text(book, n)!r}, not {word!r}")
         if not os.path.exists(os.path.join(out, name + ".txt")):
             fail(f"no OCR text file of '{name}' in the output folder")
-    for other in [LEFT_OVER] + [w for _, pages in BATCH_BOOKS for w in pages if w]:
-        holders = [name for (name, pages), book in zip(BATCH_BOOKS, books)
-                   if other in subprocess.run(["djvutxt", book], capture_output=True, text=True).stdout.split()]
-        expected = [name for name, pages in BATCH_BOOKS if other in pages]
+    # Each word is in its own book and in no other; the left-over one in none.
+    texts = {name: book_text(book).split() for (name, _), book in zip(BATCH_BOOKS, books)}
+    for word in words:
+        holders = [name for name, text in texts.items() if word in text]
+        expected = [name for name, pages in BATCH_BOOKS if word in pages]
         if holders != expected:
-            fail(f"'{other}' is in {holders}, expected in {expected}")
+            fail(f"'{word}' is in {holders}, expected in {expected}")
     d.back()
 
 
