@@ -153,7 +153,7 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
     ASSERT_NE(PackNamed("Русский"), nullptr);
     std::map<std::string, std::set<int>> ids[2];
     const char* names[2] = {"English", "Русский"};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 1; i >= 0; --i) { // English stays loaded
         ASSERT_EQ(Lang().LoadPack(PackNamed(names[i])), 1);
         for (const LangSection& s : Lang().Sections())
             for (const LangEntry& e : s.entries) ids[i][s.name].insert(e.id);
@@ -170,7 +170,8 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
         {"error_DLG", "1216"},      {"process_DLG", "1225"},
         {"batchmodeSDLG", "1217"},  {"manualmodeSDLG", "1221"},
         {"burnocrSDLG", "1218"},    {"picturedumpSDLG", "1222"},
-        {"extractocrSDLG", "1220"}, {"removeocrSDLG", "1223"}};
+        {"extractocrSDLG", "1220"}, {"removeocrSDLG", "1223"},
+        {"decoderSDLG", "1219"},    {"decodeprocess_DLG", "1214"}};
     for (const auto& [section, ids] : dialogSections) {
         ASSERT_TRUE(templates.count(section)) << section;
         const std::string& t = templates.at(section);
@@ -178,9 +179,27 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
             t[0] >= '0' && t[0] <= '9' ? platform::Dialog(std::stoi(t)) : platform::Dialog(t);
         ASSERT_TRUE(d.createModeless(nullptr)) << t;
         for (int id : ids) EXPECT_TRUE(id == -1 || d.has(id)) << section << " " << id;
+        // The English pack holds the built-in texts.
+        for (int id : ids)
+            if (id == -1 || d.has(id))
+                EXPECT_EQ(id == -1 ? d.title() : d.text(id), Lang().FindText(id, section))
+                    << section << " " << id;
         d.destroy();
     }
+    // Every dialog template has its section in both packs.
+    std::set<std::string> covered;
+    for (const auto& [section, t] : templates)
+        if (dialogSections.count(section)) covered.insert(t);
+    for (const QString& name :
+         QDir(QStringLiteral(LINTAVA_SOURCE_DIR "/resources/dialogs")).entryList({QStringLiteral("*.ui")})) {
+        const QString base = name.chopped(3);
+        const QString number = base.section(u'_', 0, 0);
+        bool numbered = false;
+        number.toInt(&numbered);
+        EXPECT_TRUE(covered.count((numbered ? number : base).toStdString())) << name.toStdString();
+    }
     // Every built-in text has its Russian one.
+    ASSERT_EQ(Lang().LoadPack(PackNamed("Русский")), 1);
     for (int id : ids::text::kAll) {
         std::string builtIn;
         if (!LoadBuiltinString(id, builtIn)) continue;
