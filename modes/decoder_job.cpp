@@ -87,6 +87,7 @@ int DecoderPage::OnProcess() {
 
     DecodingWindow progress;
     progress.createModeless(this);
+    progress_ = &progress;
     const int books = bookCount();
     progress.progressSetRange(window::kBooksBar, 0, books);
     progress.progressSetPos(window::kBooksBar, 0);
@@ -102,6 +103,7 @@ int DecoderPage::OnProcess() {
     };
     const auto finish = [&](int result) {
         if (progress.exists()) progress.destroy();
+        progress_ = nullptr;
         running_ = false;
         acceptFrameDrops(true);
         updateButtons();
@@ -190,7 +192,8 @@ int DecoderPage::OnProcess() {
                     progress.pause();
             }
             gui::PumpMessages();
-            while (!progress.closed() && progress.paused()) {
+            // Stop (or closing the window) ends a pause too.
+            while (!progress.closed() && progress.paused() && !progress.stopped()) {
                 gui::PumpMessages();
                 Sleep(200);
             }
@@ -211,6 +214,7 @@ int DecoderPage::OnProcess() {
         }
     }
     if (progress.exists()) progress.destroy();
+    progress_ = nullptr;
     enable(kSaveProject, processed > 0);
     if (processed > 0 &&
         platform::MessageBox(this, gui::LangText2(ids::text::kSaveProjectQuestion), "Decoder",

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,22 @@ std::string DecodingText(int id) {
 
 void ClickDecoding(int id) {
     if (auto* button = qobject_cast<QAbstractButton*>(DecodingControl(id))) button->click();
+}
+
+// The open decoding window, or null.
+QWidget* DecodingWindowWidget() {
+    QWidget* stop = DecodingControl(window_ids::kStop);
+    return stop ? stop->window() : nullptr;
+}
+
+// What the title bar's close button does: a close event to the window.
+void CloseDecodingWindow() {
+    if (QWidget* window = DecodingWindowWidget()) window->close();
+}
+
+std::string DecodingButtonText(int id) {
+    auto* button = qobject_cast<QAbstractButton*>(DecodingControl(id));
+    return button ? button->text().toStdString() : std::string();
 }
 
 // A report line as the viewer's text field shows it (line ends without "\r").
@@ -248,6 +265,86 @@ TEST_F(DecoderPageTest, LowDiskSpacePausesTheRunUntilContinued) {
     EXPECT_EQ(Files(out).size(), 3u);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "Save project file?");
+}
+
+// Closing the window while the run goes on stops it after the page being decoded,
+// also while the run is paused; after a run with problems the window stays with the
+// report until it is closed again.
+TEST_F(DecoderPageTest, ClosingTheDecodingWindowStopsTheRunAndThenClosesIt) {
+    struct Case {
+        const char* name;
+        bool lowDisk;     // pauses after the first page
+        int damagedPage;  // 0: none
+        bool reportShown; // the window stays after the first close
+    };
+    DecoderPage* page = open();
+    ASSERT_NE(page, nullptr);
+    bool leftPaused = false;
+    for (const Case& c : std::vector<Case>{
+             {"running", false, 0, false}, {"paused", true, 0, false}, {"with problems", false, 1, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string source = book(std::string(c.name) + ".djvu", 4);
+        if (c.damagedPage > 0) DamagePage(source, c.damagedPage);
+        const fs::path out = dir.Path() / c.name;
+        fs::create_directories(out);
+        drive::Click(*page, page_ids::kClearAll);
+        page->setText(page_ids::kOutputFolder, out.string());
+        page->onDrop({source});
+        modes::SetFreeSpaceQuery([&c](const std::string&) -> std::optional<std::uint64_t> {
+            return c.lowDisk ? 5ull << 20 : 100ull << 30;
+        });
+
+        leftPaused = false;
+        bool closedOnce = false, pageKept = false;
+        std::string stopText;
+        modestest::When(
+            [&c] {
+                return DecodingWindowWidget() != nullptr &&
+                       (c.damagedPage > 0 ? DecodingText(window_ids::kProblems) == "1"
+                        : c.lowDisk       ? DecodingButtonText(window_ids::kPause) == "Continue decoding"
+                                          : DecodingText(window_ids::kProcessed) == "1");
+            },
+            [&] {
+                // The page cannot be left while its run goes on.
+                drive::Click(frame, gui::WizardFrame::kPrev);
+                pageKept = frame.currentPage() == page;
+                QWidget* window = DecodingWindowWidget();
+                CloseDecodingWindow();
+                closedOnce = true;
+                // Should the close leave the run paused, release it, so that the test fails, not hangs.
+                QTimer::singleShot(3000, window, [window, &leftPaused] {
+                    if (!window->isVisible()) return;
+                    leftPaused = true;
+                    ClickDecoding(window_ids::kPause);
+                });
+                if (!c.reportShown) return;
+                modestest::When(
+                    [] {
+                        QWidget* view = DecodingControl(window_ids::kViewErrors);
+                        return view != nullptr && view->isEnabled();
+                    },
+                    [&stopText] {
+                        stopText = DecodingButtonText(window_ids::kStop);
+                        CloseDecodingWindow();
+                    });
+            });
+        if (!c.reportShown) prompts.answerMessage(platform::IdNo);
+        const std::size_t messagesBefore = prompts.messages().size();
+        EXPECT_EQ(page->OnProcess(), 0);
+        drive::Settle();
+
+        EXPECT_TRUE(closedOnce);
+        EXPECT_FALSE(leftPaused);
+        EXPECT_TRUE(pageKept);
+        EXPECT_EQ(DecodingWindowWidget(), nullptr);
+        EXPECT_FALSE(page->running());
+        EXPECT_EQ(stopText, c.reportShown ? "Close" : "");
+        // Only the first page was tried.
+        EXPECT_EQ(page->book(0)->nProcessed + static_cast<int>(page->book(0)->MissingPages.size()), 1);
+        EXPECT_EQ(Files(out.string()).size(), c.damagedPage > 0 ? 0u : 1u);
+        // A page was decoded: the project question (answered No).
+        EXPECT_EQ(prompts.messages().size() - messagesBefore, c.damagedPage > 0 ? 0u : 1u);
+    }
 }
 
 TEST_F(DecoderPageTest, TheTwoHundredAndFirstFailedPageIsReportedButNotStored) {
