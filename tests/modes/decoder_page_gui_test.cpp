@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -345,6 +346,93 @@ TEST_F(DecoderPageTest, ClosingTheDecodingWindowStopsTheRunAndThenClosesIt) {
         // A page was decoded: the project question (answered No).
         EXPECT_EQ(prompts.messages().size() - messagesBefore, c.damagedPage > 0 ? 0u : 1u);
     }
+}
+
+// A change of language renews the page and the open decoding window, keeping the
+// texts the run's state sets: Continue while paused, Close once the report is shown.
+TEST_F(DecoderPageTest, LanguageChangeRenewsThePageAndTheOpenDecodingWindow) {
+    installShippedPack("English.ini");
+    installShippedPack("Russian.ini");
+    writeSettings("[common]\nlanguage=English\n");
+    DecoderPage* page = open();
+    ASSERT_NE(page, nullptr);
+    const auto choose = [this](const std::string& name) {
+        const int item = frame.listFindPrefix(gui::WizardFrame::kLanguageList, -1, name);
+        ASSERT_GE(item, 0) << name;
+        frame.listSetCurrent(gui::WizardFrame::kLanguageList, item);
+        frame.sendCommand(gui::WizardFrame::kLanguageList, platform::SelChange);
+    };
+
+    choose("Русский");
+    std::vector<int> shown;
+    for (int id : page->controlIds()) {
+        QWidget* c = page->control(id);
+        if (c->isVisible() && (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c)))
+            shown.push_back(id);
+    }
+    ASSERT_FALSE(shown.empty());
+    for (int id : shown) EXPECT_EQ(page->text(id), gui::Lang().FindText(id, "decoderSDLG")) << id;
+    EXPECT_EQ(page->text(page_ids::kProcess), "Запуст&ить");
+    EXPECT_EQ(page->control(page_ids::kOutputFolder)->accessibleName().toStdString(),
+              "Папка для результатов:");
+
+    // A run over a book whose second page fails, paused after the first page.
+    const std::string source = book("book.djvu", 2);
+    DamagePage(source, 2);
+    page->setText(page_ids::kOutputFolder, outputFolder());
+    page->onDrop({source});
+    QTest::qWait(50); // the frame takes the page's new size after a few rounds of layout requests
+    screenshot("decoder-page-ru");
+    struct Seen {
+        std::string title, label, pause, stop;
+    };
+    std::map<std::string, Seen> paused, report;
+    const auto look = [] {
+        return Seen{DecodingWindowWidget()->windowTitle().toStdString(),
+                    DecodingText(window_ids::kProcessedLabel), DecodingButtonText(window_ids::kPause),
+                    DecodingButtonText(window_ids::kStop)};
+    };
+    modestest::When([] { return DecodingText(window_ids::kProcessed) == "1"; },
+                    [&] {
+                        ClickDecoding(window_ids::kPause);
+                        for (const char* pack : {"English", "Русский"}) {
+                            choose(pack);
+                            paused[pack] = look();
+                        }
+                        Screenshot(DecodingWindowWidget(), "decoding-window-paused-ru");
+                        ClickDecoding(window_ids::kPause);
+                        modestest::When(
+                            [] {
+                                QWidget* view = DecodingControl(window_ids::kViewErrors);
+                                return view != nullptr && view->isEnabled();
+                            },
+                            [&] {
+                                for (const char* pack : {"English", "Русский"}) {
+                                    choose(pack);
+                                    report[pack] = look();
+                                }
+                                Screenshot(DecodingWindowWidget(), "decoding-window-report-ru");
+                                CloseDecodingWindow();
+                            });
+                    });
+    prompts.answerMessage(platform::IdNo);
+    drive::Click(*page, page_ids::kProcess);
+    drive::Settle();
+
+    EXPECT_EQ(paused["English"].title, "Decoding process...");
+    EXPECT_EQ(paused["English"].label, "Processed pages:");
+    EXPECT_EQ(paused["English"].pause, "Continue decoding");
+    EXPECT_EQ(paused["English"].stop, "&Stop decoding");
+    EXPECT_EQ(paused["Русский"].title, "Декодирование...");
+    EXPECT_EQ(paused["Русский"].label, "Обработано страниц:");
+    EXPECT_EQ(paused["Русский"].pause, "Продолжить декодирование");
+    EXPECT_EQ(paused["Русский"].stop, "&Остановить декодирование");
+    EXPECT_EQ(report["English"].stop, "Close");
+    EXPECT_EQ(report["English"].pause, "Pause decoding");
+    EXPECT_EQ(report["Русский"].stop, "Закрыть");
+    EXPECT_EQ(report["Русский"].pause, "Приостановить декодирование");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "Сохранить файл проекта?");
 }
 
 TEST_F(DecoderPageTest, TheTwoHundredAndFirstFailedPageIsReportedButNotStored) {
