@@ -291,8 +291,8 @@ TEST_F(DecoderPageTest, ClosingTheDecodingWindowStopsTheRunAndThenClosesIt) {
         drive::Click(*page, page_ids::kClearAll);
         page->setText(page_ids::kOutputFolder, out.string());
         page->onDrop({source});
-        modes::SetFreeSpaceQuery([&c](const std::string&) -> std::optional<std::uint64_t> {
-            return c.lowDisk ? 5ull << 20 : 100ull << 30;
+        modes::SetFreeSpaceQuery([lowDisk = c.lowDisk](const std::string&) -> std::optional<std::uint64_t> {
+            return lowDisk ? 5ull << 20 : 100ull << 30;
         });
 
         leftPaused = false;
