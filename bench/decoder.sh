@@ -36,36 +36,8 @@ else
 fi
 cd "$work"
 
-# A book of A4 pages at 300 dpi, each with about 40 lines of word-like shapes,
-# encoded as bilevel pages by cjb2 (the kind of book FineReader gets).
-if [ ! -f book.djvu ]; then
-  python3 - "$book_pages" <<'PYTHON'
-import random, sys
-width, height = 2480, 3508
-for page in range(1, int(sys.argv[1]) + 1):
-    rnd = random.Random(page)
-    rows = [bytearray(width // 8) for _ in range(height)]
-    y = 250
-    while y < height - 300:
-        x = 200 + rnd.randrange(0, 120)
-        while x < width - 300:
-            word = rnd.randrange(60, 260)
-            for yy in range(y, y + 34):
-                row = rows[yy]
-                for xx in range(x, min(x + word, width - 200), 8):
-                    if rnd.random() < 0.75:
-                        row[xx // 8] = 0xFF
-            x += word + rnd.randrange(25, 45)
-        y += 80
-    with open(f"p{page:02d}.pbm", "wb") as f:
-        f.write(b"P4\n%d %d\n" % (width, height))
-        for row in rows:
-            f.write(row)
-PYTHON
-  for pbm in p*.pbm; do cjb2 -dpi 300 "$pbm" "${pbm%.pbm}.djvu"; done
-  djvm -c book.djvu p*.djvu
-  rm -f p*.pbm p*.djvu
-fi
+# The book (bench/make-decoder-book.sh), kept in WORK_DIR between runs.
+[ -f book.djvu ] || "$root/bench/make-decoder-book.sh" book.djvu "$book_pages"
 echo "book: $book_pages pages, $(du -h book.djvu | cut -f1)"
 
 # Both decode the same pages to the same pixels (checked once, outside the timing).

@@ -17,11 +17,9 @@
 #include "program_paths.h"
 #include "project_file.h"
 #include "prompter.h"
+#include "pump_wait.h"
 #include "settings.h"
 #include "text_buffer.h"
-
-#include <chrono>
-#include <thread>
 
 namespace modes {
 namespace {
@@ -40,10 +38,6 @@ FreeSpaceQuery& FreeSpaceHook() {
 
 std::optional<std::uint64_t> QueryFreeSpace(const std::string& folder) {
     return FreeSpaceHook() ? FreeSpaceHook()(folder) : decoder::FreeDiskSpace(folder);
-}
-
-void Sleep(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 std::string Format(int textId, const std::string& value) {
@@ -192,11 +186,11 @@ int DecoderPage::OnProcess() {
                     progress.pause();
             }
             gui::PumpMessages();
+            // The waits handle events as they come (not a pump, then a sleep),
+            // so that the window and assistive tools get their answers at once.
             // Stop (or closing the window) ends a pause too.
-            while (!progress.closed() && progress.paused() && !progress.stopped()) {
-                gui::PumpMessages();
-                Sleep(200);
-            }
+            while (!progress.closed() && progress.paused() && !progress.stopped())
+                tools::PumpMessagesFor(200);
             if (progress.closed() || progress.stopped()) {
                 stopped = true;
                 break;
@@ -208,10 +202,7 @@ int DecoderPage::OnProcess() {
     if (problems > 0 && !progress.closed()) {
         progress.clearStop();
         progress.showReport(report.Data());
-        while (!progress.closed() && !progress.stopped()) {
-            gui::PumpMessages();
-            Sleep(300);
-        }
+        while (!progress.closed() && !progress.stopped()) tools::PumpMessagesFor(300);
     }
     if (progress.exists()) progress.destroy();
     progress_ = nullptr;

@@ -8,8 +8,9 @@
 namespace modes {
 namespace {
 
-// How often the GUI thread looks whether the worker has ended.
-constexpr int kPollMilliseconds = 5;
+// The longest the GUI thread waits before it looks again whether the worker has
+// ended; the wait ends at once when the worker does.
+constexpr int kPollMilliseconds = 100;
 
 } // namespace
 
@@ -19,7 +20,7 @@ int RunDjvusedKeepingAlive(const std::string& arguments, std::size_t outputLimit
     if (tools::StartToolWorker(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, &output,
                                outputLimit)) {
         while (tools::bWorkerRunning.load(std::memory_order_acquire))
-            tools::PumpMessagesFor(kPollMilliseconds);
+            tools::PumpMessagesWhileWorkerRuns(kPollMilliseconds);
         tools::JoinToolWorker();
     }
     gui::PumpMessages();

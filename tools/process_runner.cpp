@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -24,6 +25,10 @@ namespace {
 // How long one wait for output or the child's end lasts before the cancel flag
 // is looked at again.
 constexpr int kPollMilliseconds = 100;
+// Without a process handle the child's end cannot be waited on together with the
+// pipe: once its output has closed (it is most likely ending) the runner looks
+// again after 1 ms, then after twice as long each time, up to kPollMilliseconds.
+constexpr int kFirstEndingPollMilliseconds = 1;
 
 struct AbandonedChild {
     pid_t pid;
@@ -66,6 +71,17 @@ bool DrainPipe(int fd, std::string* kept, std::size_t limit = kToolOutputLimit) 
         if (errno == EINTR) continue;
         return errno == EAGAIN || errno == EWOULDBLOCK;
     }
+}
+
+// A descriptor that becomes readable when the child has ended, so that the wait
+// wakes at once instead of at its next look; -1 where the kernel has none.
+int OpenChildEnd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); // close-on-exec by itself
+#else
+    (void)pid;
+    return -1;
+#endif
 }
 
 class SpawnSetup {
@@ -140,9 +156,11 @@ int RunTool(const std::string& directory, const std::string& program, const std:
     writeEnd.Close();
     fcntl(readEnd.Get(), F_SETFL, fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);
 
+    FileDescriptor childEnd(OpenChildEnd(pid));
+
     std::string collected;
     bool pipeOpen = true, ended = false, fault = false;
-    int status = 0;
+    int status = 0, endingPoll = kFirstEndingPollMilliseconds;
     while (true) {
         pid_t waited = waitpid(pid, &status, WNOHANG);
         if (waited == pid) {
@@ -154,13 +172,22 @@ int RunTool(const std::string& directory, const std::string& program, const std:
             break;
         }
         if (_bThreadCancel.load()) break;
-        if (pipeOpen) {
-            pollfd ready{readEnd.Get(), POLLIN, 0};
-            poll(&ready, 1, kPollMilliseconds);
-            pipeOpen = DrainPipe(readEnd.Get(), &collected, outputLimit);
-        } else {
-            poll(nullptr, 0, kPollMilliseconds);
+        pollfd ready[2];
+        nfds_t watched = 0;
+        if (pipeOpen) ready[watched++] = {readEnd.Get(), POLLIN, 0};
+        const bool watchEnd = childEnd.Get() >= 0;
+        if (watchEnd) ready[watched++] = {childEnd.Get(), POLLIN, 0};
+        int timeout = kPollMilliseconds;
+        if (!pipeOpen && !watchEnd) {
+            timeout = endingPoll;
+            endingPoll = std::min(2 * endingPoll, kPollMilliseconds);
         }
+        poll(ready, watched, timeout);
+        if (pipeOpen) pipeOpen = DrainPipe(readEnd.Get(), &collected, outputLimit);
+        // The child has ended and the next look reaps it. The handle is not watched
+        // again: were the child not ours to reap yet (a tracer holds it), it would
+        // report the same end over and over.
+        if (watchEnd && (ready[watched - 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) childEnd.Close();
     }
     // What the child wrote just before it ended is still in the pipe. A grandchild
     // may hold the pipe open, so this read never waits.

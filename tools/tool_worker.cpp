@@ -20,6 +20,7 @@ struct WorkerBlock {
 
 pthread_t worker;
 bool workerStarted = false;
+std::atomic<ToolWorkerEndedHook> endedHook{nullptr};
 
 void* WorkerBody(void* argument) {
     std::unique_ptr<WorkerBlock> block(static_cast<WorkerBlock*>(argument));
@@ -29,6 +30,7 @@ void* WorkerBody(void* argument) {
     // thread reads them only after it has seen the flag clear.
     nWorkerResult.store(result, std::memory_order_release);
     bWorkerRunning.store(0, std::memory_order_release);
+    if (ToolWorkerEndedHook hook = endedHook.load()) hook();
     return nullptr;
 }
 
@@ -56,6 +58,10 @@ bool StartToolWorker(const std::string& directory, const std::string& program, c
     block.release(); // the worker owns it now
     workerStarted = true;
     return true;
+}
+
+void SetToolWorkerEndedHook(ToolWorkerEndedHook hook) {
+    endedHook.store(hook);
 }
 
 void JoinToolWorker() {

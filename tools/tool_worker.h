@@ -28,6 +28,12 @@ inline constexpr std::size_t kWorkerStackSize = 1 << 20;
 bool StartToolWorker(const std::string& directory, const std::string& program, const std::string& arguments,
                      std::optional<std::string>* output, std::size_t outputLimit = kToolOutputLimit);
 
+// Called on the worker thread right after it has cleared bWorkerRunning, so that
+// a GUI thread waiting for that can wake at once instead of at its next poll.
+// Null (the default) calls nothing.
+using ToolWorkerEndedHook = void (*)();
+void SetToolWorkerEndedHook(ToolWorkerEndedHook hook);
+
 // Releases the ended worker thread; call after bWorkerRunning has cleared.
 void JoinToolWorker();
 

@@ -19,8 +19,9 @@
 namespace tools {
 namespace {
 
-// The GUI thread's poll interval while the worker runs, and while a failed
-// burn waits for the user to leave the progress window.
+// The GUI thread's poll interval while the worker runs (the wait ends early
+// when the worker does), and while a failed burn waits for the user to leave
+// the progress window.
 constexpr int kWorkerPollMs = 100;
 constexpr int kFinishedPollMs = 400;
 
@@ -62,7 +63,7 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
         while (bWorkerRunning.load(std::memory_order_acquire)) {
             gui::PumpMessages();
             if (bProgressCancel.load()) _bThreadCancel.store(1);
-            PumpMessagesFor(kWorkerPollMs);
+            PumpMessagesWhileWorkerRuns(kWorkerPollMs);
         }
         JoinToolWorker();
     }

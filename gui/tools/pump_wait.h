@@ -7,4 +7,8 @@ namespace tools {
 // "sleep" between two polls of a flag, during which the windows stay alive.
 void PumpMessagesFor(int milliseconds);
 
+// The same sleep between two polls of the tool worker, cut short the moment the
+// worker ends, so that nobody waits out the rest of the interval for it.
+void PumpMessagesWhileWorkerRuns(int milliseconds);
+
 } // namespace tools

@@ -80,7 +80,7 @@ def copy_program(program_dir, into):
     shutil.copy2(os.path.join(program_dir, "lintava"), into)
     for entry in os.listdir(program_dir):
         source = os.path.join(program_dir, entry)
-        if entry == "Language":
+        if entry in ("Language", "decoder"):  # the language packs; the decoding program
             shutil.copytree(source, os.path.join(into, entry))
         elif entry.endswith(".HLP"):
             shutil.copy2(source, into)

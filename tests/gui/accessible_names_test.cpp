@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,6 +86,11 @@ TEST(AccessibleNames, EveryVisibleControlOfEveryTemplateIsNamed) {
             if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
                 EXPECT_EQ(name, QString(b->text()).remove(QRegularExpression("&(?!&)")).toStdString())
                     << Describe(w) << ": a button is named by its caption without the marker";
+            } else if (auto* box = qobject_cast<QGroupBox*>(w->parentWidget()); box && !b) {
+                // Without a label Qt names a field after its group box, which
+                // tells the listener nothing about the field.
+                EXPECT_NE(name, QString(box->title()).remove(QRegularExpression("&(?!&)")).toStdString())
+                    << Describe(w) << " is named only by its group box";
             }
         }
         d.destroy();

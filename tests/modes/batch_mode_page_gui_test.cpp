@@ -206,12 +206,13 @@ TEST_F(BatchPageTest, DropsAddEachBookOnceAndCountItsPages) {
     drive::Drop(frame, {dir / "notes.txt"});
     ASSERT_EQ(page->bookCount(), 1);
     EXPECT_EQ(page->book(0)->lastPage, 4);
-    // A PDF is counted by pdpg beside the program; where the counter cannot be
-    // started the file is listed uncounted, without a message.
+    // A PDF is counted by pdpg beside the program.
     drive::Drop(frame, {pdf});
     ASSERT_EQ(page->bookCount(), 2);
     EXPECT_EQ(page->listText(P::kBooks, 1), "paper.PDF");
-    EXPECT_TRUE(page->book(1)->lastPage == 3 || page->book(1)->lastPage == 0);
+#ifdef PDPG_BESIDE_TESTS
+    EXPECT_EQ(page->book(1)->lastPage, 3);
+#endif
     EXPECT_TRUE(prompts.messages().empty());
     drive::Drop(frame, {project});
     EXPECT_EQ(page->text(P::kProject), project);

@@ -46,10 +46,16 @@ TEST(ProcessRunner, ResultFollowsTheExitCode) {
         const char* output;
     };
     const Case cases[] = {
-        {"exit 0", tools::kToolSucceeded, ""},   {"exit 3", tools::kToolFailed, ""},
-        {"silent", tools::kToolSucceeded, ""},   {"silent 5", tools::kToolFailed, ""},
-        {"killed", tools::kToolFailed, ""},      {"mixed", tools::kToolSucceeded, "out1\nerr1\nout2\n"},
+        {"exit 0", tools::kToolSucceeded, ""},
+        {"exit 3", tools::kToolFailed, ""},
+        {"silent", tools::kToolSucceeded, ""},
+        {"silent 5", tools::kToolFailed, ""},
+        {"killed", tools::kToolFailed, ""},
+        {"mixed", tools::kToolSucceeded, "out1\nerr1\nout2\n"},
         {"stdin", tools::kToolSucceeded, "0\n"},
+        // The end of the output is not the end of the run: the exit code still counts.
+        {"close-output 0", tools::kToolSucceeded, "closing\n"},
+        {"close-output 4", tools::kToolFailed, "closing\n"},
     };
     for (const auto& c : cases) {
         ToolRun run = Probe(c.arguments);

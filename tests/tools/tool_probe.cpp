@@ -75,6 +75,15 @@ int main(int argc, char** argv) {
         std::printf("released\n");
         return 0;
     }
+    if (mode == "close-output" && argc == 3) {
+        // The output closes well before the process ends with its exit code.
+        std::printf("closing\n");
+        std::fflush(stdout);
+        close(1);
+        close(2);
+        usleep(200000);
+        return std::atoi(argv[2]);
+    }
     if (mode == "leave-running" && argc == 3) {
         // The grandchild keeps the output pipe open after this process has ended.
         if (fork() == 0) {

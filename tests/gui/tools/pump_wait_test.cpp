@@ -1,0 +1,35 @@
+// The GUI thread's wait for the tool worker, on the offscreen platform.
+#include "command_line.h"
+#include "pump_wait.h"
+#include "temp_dir.h"
+#include "tool_worker.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(PumpMessagesWhileWorkerRuns, EndsWithTheWorkerWhileEventsFlow) {
+    // The wait's interval is far longer than the test may take, so only the
+    // worker's wake-up can end it: a lost wake-up runs into the test's timeout.
+    constexpr int kLongerThanAnyTest = 10 * 60 * 1000;
+    testsupport::TempDir dir;
+    const std::string release = dir / "release";
+    // The tool ends only once a timer of the waiting GUI thread has released it.
+    QTimer::singleShot(50, [&release] { testsupport::WriteFile(release, ""); });
+    const std::string script = "while [ ! -e '" + release + "' ]; do sleep 0.01; done";
+    std::optional<std::string> output;
+    ASSERT_TRUE(tools::StartToolWorker("/bin/", "sh", "-c " + tools::QuoteArgument(script), &output));
+    while (tools::bWorkerRunning.load()) tools::PumpMessagesWhileWorkerRuns(kLongerThanAnyTest);
+    tools::JoinToolWorker();
+    EXPECT_EQ(tools::nWorkerResult.load(), tools::kToolSucceeded);
+
+    // Begun after the worker has ended, the wait returns at once.
+    tools::PumpMessagesWhileWorkerRuns(kLongerThanAnyTest);
+}
+
+} // namespace
