@@ -81,6 +81,7 @@ int DecoderPage::OnProcess() {
 
     DecodingWindow progress;
     progress.createModeless(this);
+    progress_ = &progress;
     const int books = bookCount();
     progress.progressSetRange(window::kBooksBar, 0, books);
     progress.progressSetPos(window::kBooksBar, 0);
@@ -96,6 +97,7 @@ int DecoderPage::OnProcess() {
     };
     const auto finish = [&](int result) {
         if (progress.exists()) progress.destroy();
+        progress_ = nullptr;
         running_ = false;
         acceptFrameDrops(true);
         updateButtons();
@@ -186,7 +188,9 @@ int DecoderPage::OnProcess() {
             gui::PumpMessages();
             // The waits handle events as they come (not a pump, then a sleep),
             // so that the window and assistive tools get their answers at once.
-            while (!progress.closed() && progress.paused()) tools::PumpMessagesFor(200);
+            // Stop (or closing the window) ends a pause too.
+            while (!progress.closed() && progress.paused() && !progress.stopped())
+                tools::PumpMessagesFor(200);
             if (progress.closed() || progress.stopped()) {
                 stopped = true;
                 break;
@@ -201,6 +205,7 @@ int DecoderPage::OnProcess() {
         while (!progress.closed() && !progress.stopped()) tools::PumpMessagesFor(300);
     }
     if (progress.exists()) progress.destroy();
+    progress_ = nullptr;
     enable(kSaveProject, processed > 0);
     if (processed > 0 &&
         platform::MessageBox(this, gui::LangText2(ids::text::kSaveProjectQuestion), "Decoder",

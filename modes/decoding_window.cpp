@@ -39,8 +39,10 @@ class ReportViewer : public tools::ErrorWindow {
 
 using namespace ids::decoding_window;
 
+constexpr char kSection[] = "decodeprocess_DLG";
+
 void DecodingWindow::onInit() {
-    gui::ApplyToDialog(*this, "decodeprocess_DLG");
+    gui::ApplyToDialog(*this, kSection);
     progressSetStep(kBooksBar, 1);
     progressSetStep(kPageBar, 1);
     for (const char* limit : decoder::kDiskLimits) listAdd(kDiskLimit, limit);
@@ -48,6 +50,12 @@ void DecodingWindow::onInit() {
     enable(kViewErrors, false);
     stop_ = false;
     setPaused(false);
+}
+
+void DecodingWindow::RefreshTexts() {
+    gui::ApplyToDialog(*this, kSection);
+    setPaused(pause_);
+    if (reportShown_) setText(kStop, gui::LangText2(ids::text::kCloseButton));
 }
 
 void DecodingWindow::setPaused(bool on) {
@@ -71,6 +79,7 @@ void DecodingWindow::onCommand(int id, int code) {
 
 void DecodingWindow::showReport(std::string report) {
     report_ = std::move(report);
+    reportShown_ = true;
     enable(kViewErrors, true);
     enable(kPause, false);
     setPaused(false);
