@@ -181,8 +181,7 @@ void WizardFrame::onCommand(int id, int code) {
         break;
     }
     case kExit:
-        CloseHelp();
-        endDialog(0);
+        Exit();
         break;
     case kLanguageList:
         if (code == platform::SelChange) {
@@ -202,6 +201,33 @@ void WizardFrame::onCommand(int id, int code) {
     default:
         break;
     }
+}
+
+void WizardFrame::Exit() {
+    // A page whose run goes on cannot go yet: the run works on the page, and
+    // windows it still opens would outlive the frame. It is asked to stop, and
+    // the frame ends as soon as the page lets it go.
+    if (page_ && !page_->mayClose()) {
+        exitPending_ = true;
+        page_->stopRun();
+        if (!exitWait_) {
+            exitWait_ = new QTimer(widget());
+            exitWait_->setInterval(50);
+            QObject::connect(exitWait_, &QTimer::timeout, widget(), [this] { EndWhenPageMayClose(); });
+        }
+        exitWait_->start();
+        return;
+    }
+    CloseHelp();
+    endDialog(0);
+}
+
+void WizardFrame::EndWhenPageMayClose() {
+    if (page_ && !page_->mayClose()) return;
+    if (exitWait_) exitWait_->stop();
+    exitPending_ = false;
+    CloseHelp();
+    endDialog(0);
 }
 
 void WizardFrame::onDestroy() {

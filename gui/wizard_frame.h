@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFont>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ class WizardFrame : public platform::Dialog {
     void CloseHelp();
 
     WizardPage* currentPage() const { return page_.get(); }
+    // Exit was asked for: the frame has ended, or ends once the page's run has.
+    // Runs look at this between their steps.
+    bool exitRequested() const { return exitPending_ || ended(); }
 
     // Frame state.
     int nCurrentPage = -1;
@@ -70,8 +74,13 @@ class WizardFrame : public platform::Dialog {
   private:
     void FillLanguageList();
     void ChooseLanguageItem(int item);
+    // Exit and the close box: at once, or after the page's run has ended.
+    void Exit();
+    void EndWhenPageMayClose();
     std::unique_ptr<WizardPage> page_;
     QPointer<QAction> about_;
+    bool exitPending_ = false;
+    QPointer<QTimer> exitWait_;
 };
 
 // The frame of the running program, or null.

@@ -46,6 +46,12 @@ class WizardPage : public platform::Dialog {
     // F1 in a page opens the help at the current page's context.
     bool onHelp() override;
 
+    // The frame's Exit (or close) while the page's run goes on, that is while
+    // mayClose() refuses: the run is to end at its next safe point, as its own
+    // Stop ends it. The frame closes once mayClose() allows it. The default
+    // lets the run go on to its end.
+    virtual void stopRun() {}
+
   private:
     const char* section_;
     int titleTextId_;

@@ -481,8 +481,8 @@ void BatchModePage::process() {
     std::vector<std::pair<std::string, decoder::BatchBook>> books;
     for (int i = 0; i < bookCount(); ++i) books.emplace_back(listText(kBooks, i), *book(i));
     for (const auto& [name, entry] : books) {
-        // The frame closed while a run kept the window alive: no further book.
-        if (stopped || frame().ended()) break;
+        // Exit was pressed while a run kept the window alive: no further book.
+        if (stopped || frame().exitRequested()) break;
         const int pages = decoder::OcrPageCount(entry);
         // A book whose pages are all missing takes nothing from the project.
         if (pages < 1) continue;

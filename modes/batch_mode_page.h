@@ -55,6 +55,8 @@ class BatchModePage : public gui::WizardPage {
     void onCommand(int id, int code) override;
     void onDrop(const std::vector<std::string>& paths) override;
     void onDestroy() override;
+    // The page stays while its run goes on: the run works on the page.
+    bool mayClose() override { return !processing_; }
 
     int bookCount() const { return listCount(kBooks); }
     // The entry of list item `index` (null when out of range).

@@ -71,7 +71,7 @@ void BookListPage::enableListButtons() {
 }
 
 bool BookListPage::runAbandoned() const {
-    return frame().ended();
+    return frame().exitRequested();
 }
 
 bool BookListPage::onListCommand(int id, int code) {

@@ -55,7 +55,7 @@ class BookListPage : public gui::WizardPage {
     // The list's buttons: Delete and Clear all while there are books; none of
     // them while a run goes on, as the run walks the list.
     void enableListButtons();
-    // Whether a run should end early: the frame was closed while it went on.
+    // Whether a run should end early: the frame's Exit was pressed while it went on.
     bool runAbandoned() const;
 
     bool busy_ = false;

@@ -80,7 +80,9 @@ void BurnOcrPage::browse(int field, int titleId, std::string& folder,
 void BurnOcrPage::process() {
     const std::string ocr = text(kOcrFile), book = text(kDjvuFile);
     acceptFrameDrops(false);
+    burning_ = true;
     tools::fnBurnDjvuFile(this, book, ocr);
+    burning_ = false;
     acceptFrameDrops(true);
 }
 

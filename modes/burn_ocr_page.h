@@ -26,12 +26,16 @@ class BurnOcrPage : public gui::WizardPage {
     void onCommand(int id, int code) override;
     void onDrop(const std::vector<std::string>& paths) override;
     void onDestroy() override;
+    // The page stays while its burn goes on: the burn reports to the page.
+    bool mayClose() override { return !burning_; }
 
   private:
     void updateProcess();
     void browse(int field, int titleId, std::string& folder,
                 const std::vector<platform::FileFilter>& filters);
     void process();
+
+    bool burning_ = false;
 };
 
 } // namespace modes

@@ -62,6 +62,10 @@ void SetFreeSpaceQuery(FreeSpaceQuery query) {
     FreeSpaceHook() = std::move(query);
 }
 
+void DecoderPage::stopRun() {
+    if (progress_) progress_->stop();
+}
+
 int DecoderPage::OnProcess() {
     if (shown_ != -1 && book(shown_) != nullptr) ReadControls(*book(shown_));
     const std::string outputFolder = text(kOutputFolder);

@@ -33,6 +33,8 @@ class DecoderPage : public gui::WizardPage {
     void onDrop(const std::vector<std::string>& paths) override;
     // The page stays while its run goes on: the run works on the page's list.
     bool mayClose() override { return !running_; }
+    // The frame's Exit stops the run as the decoding window's Stop does.
+    void stopRun() override;
     // Also renews the texts of the decoding window while a run shows it.
     void RefreshTexts() override;
 

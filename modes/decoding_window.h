@@ -24,6 +24,8 @@ class DecodingWindow : public platform::Dialog {
     bool paused() const { return pause_; }
     bool closed() const { return closed_ || !exists(); }
     void clearStop() { stop_ = false; }
+    // Stops as the Stop button does (Close once the report is shown).
+    void stop() { stop_ = true; }
     // Pauses as the Pause button does.
     void pause();
     // The run is over: the report can be viewed, Stop becomes Close.

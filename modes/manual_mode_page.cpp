@@ -169,7 +169,9 @@ void ManualModePage::onCommand(int id, int code) {
         testProject();
         break;
     case kProcess:
+        processing_ = true;
         process();
+        processing_ = false;
         break;
     default:
         break;

@@ -53,6 +53,8 @@ class ManualModePage : public gui::WizardPage {
     void onCommand(int id, int code) override;
     void onDrop(const std::vector<std::string>& paths) override;
     void onDestroy() override;
+    // The page stays while its conversion or burn goes on: the run works on the page.
+    bool mayClose() override { return !processing_; }
 
   private:
     void fillControls();
@@ -68,6 +70,7 @@ class ManualModePage : public gui::WizardPage {
     void acceptDrops(bool on);
 
     bool dropsAccepted_ = false;
+    bool processing_ = false;
 };
 
 } // namespace modes

@@ -1,0 +1,238 @@
+// The frame's Exit (and Prev) while a page's run goes on: the run ends at its
+// next safe point, no book is left half-written, the page stays until the run
+// is over and only then does the frame close.
+#include "batch_mode_page.h"
+#include "burn_ocr_page.h"
+#include "decoder_page.h"
+#include "djvu_book.h"
+#include "djvused_progress_window.h"
+#include "extract_page.h"
+#include "frf_builder.h"
+#include "modal_steps.h"
+#include "page_fixture.h"
+#include "remove_page.h"
+#include "run_command.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace drive = platform::testing;
+namespace fs = std::filesystem;
+using Frame = gui::WizardFrame;
+
+const char kScript[] =
+    "select 1\nremove-txt\nset-txt\n"
+    "(page 0 0 1000 1400 (line 100 100 900 200 (word 100 100 900 200 \"international\")))\n"
+    ".\nsave\n";
+
+// The control `id` of the shown top-level window named `name`, or null.
+QWidget* WindowControl(const char* name, int id) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != name || !top->isVisible()) continue;
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (w->property("ctrlId").toInt() == id) return w;
+    }
+    return nullptr;
+}
+
+std::string DecodingText(int id) {
+    auto* label = qobject_cast<QLabel*>(WindowControl("DecodingWindow", id));
+    return label ? label->text().toStdString() : std::string();
+}
+
+class ExitDuringRunTest : public PageTest {
+  protected:
+    ExitDuringRunTest() : startFolder_(fs::current_path()), savedPath_(std::getenv("PATH")) {
+        // A djvused that, once armed, holds its first run until released, and
+        // then does the real work.
+        const std::string gate = dir / "djvused";
+        testsupport::WriteFile(gate, "#!/bin/sh\nif [ -e '" + armed() + "' ] && [ ! -e '" + started() +
+                                         "' ]; then : > '" + started() + "'; while [ ! -e '" + release() +
+                                         "' ]; do sleep 0.02; done; fi\nexec /usr/bin/djvused \"$@\"\n");
+        chmod(gate.c_str(), 0755);
+        setenv("PATH", (dir.Path().string() + ":" + savedPath_).c_str(), 1);
+        // The decoder is started from the "decoder" folder beside the running program.
+        const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "decoder";
+        fs::create_directories(folder);
+        std::error_code error;
+        if (!fs::exists(folder / "djvudecode"))
+            fs::create_symlink(fs::path(LINTAVA_PROGRAM_DIR) / "decoder/djvudecode", folder / "djvudecode",
+                               error);
+    }
+    ~ExitDuringRunTest() override {
+        setenv("PATH", savedPath_.c_str(), 1);
+        if (frame.exists()) frame.destroy();
+        modes::SetFreeSpaceQuery(nullptr);
+        for (int index : {1, 3}) gui::RegisterWizardPage(index, nullptr);
+        fs::current_path(startFolder_);
+    }
+
+    std::string armed() const { return dir / "armed"; }
+    std::string started() const { return dir / "started"; }
+    std::string release() const { return dir / "release"; }
+    void arm() const { testsupport::WriteFile(armed(), ""); }
+    bool held() const { return fs::exists(started()); }
+
+    std::string book(const std::string& name, int pages) {
+        const std::string path = dir / name;
+        EXPECT_TRUE(testsupport::MakeDjvuBook(path, pages, 1000, 1400));
+        return path;
+    }
+    static std::string Text(const std::string& path) {
+        return testsupport::RunCommand({"djvutxt", path}).out;
+    }
+
+    // What the frame looked like right after the button was pressed during the run.
+    struct Seen {
+        bool pressed = false, pageKept = false, frameShown = false, frameEnded = true;
+    };
+    Seen press(int button) {
+        gui::WizardPage* page = frame.currentPage();
+        drive::Click(frame, button);
+        drive::Settle();
+        return Seen{true, frame.currentPage() == page, frame.widget()->isVisible(), frame.ended()};
+    }
+
+  private:
+    fs::path startFolder_;
+    std::string savedPath_;
+};
+
+// Exit while the decoder decodes (or waits paused for disk space) stops the run
+// after the page in hand, as the decoding window's Stop does; the frame stays
+// until the run is over (the project question included) and then closes.
+TEST_F(ExitDuringRunTest, ExitStopsADecodingRunAndThenClosesTheFrame) {
+    namespace page_ids = ids::decoder_page;
+    namespace window_ids = ids::decoding_window;
+    for (bool lowDisk : {false, true}) {
+        SCOPED_TRACE(lowDisk ? "paused" : "decoding");
+        const std::string source = book(lowDisk ? "paused.djvu" : "decoding.djvu", 5);
+        const fs::path out = dir.Path() / (lowDisk ? "out-paused" : "out-decoding");
+        fs::create_directories(out);
+        if (frame.exists()) frame.destroy();
+        auto* page = openPage<modes::DecoderPage>(ids::mode_page::kDecoderModeButton);
+        ASSERT_NE(page, nullptr);
+        page->setText(page_ids::kOutputFolder, out.string());
+        page->onDrop({source});
+        modes::SetFreeSpaceQuery([lowDisk](const std::string&) -> std::optional<std::uint64_t> {
+            return lowDisk ? 5ull << 20 : 100ull << 30;
+        });
+        Seen seen;
+        bool released = false;
+        modestest::When([] { return DecodingText(window_ids::kProcessed) == "1"; },
+                        [&] {
+                            seen = press(Frame::kExit);
+                            // Should the run go on regardless, stop it, so that the test fails, not hangs.
+                            QTimer::singleShot(5000, frame.widget(), [&released] {
+                                auto* stop = qobject_cast<QAbstractButton*>(
+                                    WindowControl("DecodingWindow", window_ids::kStop));
+                                if (stop == nullptr) return;
+                                released = true;
+                                stop->click();
+                            });
+                        });
+        prompts.answerMessage(platform::IdNo);
+        const std::size_t messagesBefore = prompts.messages().size();
+        EXPECT_EQ(page->OnProcess(), 0);
+        EXPECT_FALSE(frame.ended()); // the frame ends from its own event loop
+        drive::Settle();
+        QTest::qWait(100);
+
+        EXPECT_TRUE(seen.pressed);
+        EXPECT_TRUE(seen.pageKept);
+        EXPECT_TRUE(seen.frameShown);
+        EXPECT_FALSE(seen.frameEnded);
+        EXPECT_FALSE(released);
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+        // The run ended as a stopped run does: with the project question.
+        ASSERT_EQ(prompts.messages().size() - messagesBefore, 1u);
+        EXPECT_EQ(prompts.messages().back().text, "Save project file?");
+        EXPECT_TRUE(frame.ended());
+    }
+}
+
+// Exit or Prev while a burn goes on (the burn page's, or one of a batch run's):
+// the page stays, the burn in hand ends cleanly, a batch burns no further book,
+// and Exit closes the frame once the run is over. Prev used to destroy the page
+// under its running burn.
+TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace) {
+    struct Case {
+        const char* name;
+        bool batch;
+        int button;
+    };
+    for (const Case& c : std::vector<Case>{{"burn-exit", false, Frame::kExit},
+                                           {"burn-prev", false, Frame::kPrev},
+                                           {"batch-exit", true, Frame::kExit},
+                                           {"batch-prev", true, Frame::kPrev}}) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& f : {armed(), started(), release()}) fs::remove(f);
+        if (frame.exists()) frame.destroy();
+        const fs::path folder = dir.Path() / c.name;
+        fs::create_directories(folder / "out");
+        const std::string first = book(std::string(c.name) + "/first.djvu", 1),
+                          second = book(std::string(c.name) + "/second.djvu", 1);
+        if (c.batch) {
+            // One page of the project per book, each with its own word.
+            for (int i = 1; i <= 2; ++i) {
+                testsupport::FrfPageSpec spec;
+                spec.width = 1000;
+                spec.height = 1400;
+                spec.frames.push_back(testsupport::FrfTextFrameSpec{
+                    {testsupport::FrfTextBlock({i == 1 ? u"alpha" : u"beta"})}});
+                fs::create_directories(folder / "project");
+                testsupport::BuildFrf(spec).Save(
+                    (folder / "project" / ("page000" + std::to_string(i) + ".frf")).string());
+            }
+            auto* page = openPage<modes::BatchModePage>(ids::mode_page::kBatchModeButton);
+            ASSERT_NE(page, nullptr);
+            page->setText(modes::BatchModePage::kProject, (folder / "project").string());
+            page->setText(modes::BatchModePage::kOutput, (folder / "out").string());
+            drive::Drop(frame, {first, second});
+            ASSERT_EQ(page->bookCount(), 2);
+        } else {
+            auto* page = openPage<modes::BurnOcrPage>(ids::mode_page::kBurnModeButton);
+            ASSERT_NE(page, nullptr);
+            testsupport::WriteFile((folder / "ocr.txt").string(), kScript);
+            page->setText(modes::BurnOcrPage::kOcrFile, (folder / "ocr.txt").string());
+            page->setText(modes::BurnOcrPage::kDjvuFile, first);
+        }
+        gui::WizardPage* page = frame.currentPage();
+        Seen seen;
+        modestest::When([this] { return held() && tools::CurrentProgressWindow() != nullptr; },
+                        [&] {
+                            seen = press(c.button);
+                            testsupport::WriteFile(release(), "");
+                        },
+                        20);
+        arm();
+        drive::Click(*page,
+                     c.batch ? int(modes::BatchModePage::kProcess) : int(modes::BurnOcrPage::kProcess));
+        drive::Settle();
+        QTest::qWait(100);
+
+        EXPECT_TRUE(seen.pressed);
+        EXPECT_TRUE(seen.pageKept);
+        EXPECT_TRUE(seen.frameShown);
+        EXPECT_FALSE(seen.frameEnded);
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().front().text;
+        // The burn in hand went through; its copy is gone.
+        EXPECT_NE(Text(first).find(c.batch ? "alpha" : "international"), std::string::npos) << Text(first);
+        EXPECT_FALSE(fs::exists(first + ".lintava-burn.tmp"));
+        if (c.batch) EXPECT_EQ(Text(second).find("beta") != std::string::npos, c.button == Frame::kPrev);
+        EXPECT_EQ(frame.ended(), c.button == Frame::kExit);
+        EXPECT_EQ(frame.currentPage(), page);
+    }
+}
+
+} // namespace
