@@ -8,6 +8,7 @@
 #include "djvused_progress_window.h"
 #include "extract_page.h"
 #include "frf_builder.h"
+#include "manual_mode_page.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
 #include "remove_page.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,103 @@ TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace
         EXPECT_EQ(frame.ended(), c.button == Frame::kExit);
         EXPECT_EQ(frame.currentPage(), page);
     }
+}
+
+// Exit while the extract or remove page works on its first book: that book is
+// finished (text file written, or its layer removed on a copy that replaces it),
+// the next is left alone, and the frame closes once the run is over.
+TEST_F(ExitDuringRunTest, ExitDuringExtractOrRemoveEndsAfterTheBookInHand) {
+    for (bool extract : {true, false}) {
+        SCOPED_TRACE(extract ? "extract" : "remove");
+        for (const std::string& f : {armed(), started(), release()}) fs::remove(f);
+        if (frame.exists()) frame.destroy();
+        const std::string name = extract ? "extract" : "remove";
+        const fs::path out = dir.Path() / (name + "-out");
+        fs::create_directories(out);
+        fs::create_directories(dir.Path() / name);
+        const std::string first = book(name + "/first.djvu", 1), second = book(name + "/second.djvu", 1);
+        testsupport::WriteFile(dir / "ocr.txt", kScript);
+        for (const std::string& b : {first, second})
+            ASSERT_EQ(testsupport::BurnScript(b, dir / "ocr.txt").exitCode, 0);
+        modes::BookListPage* page = extract ? static_cast<modes::BookListPage*>(openPage<modes::ExtractPage>(
+                                                  ids::mode_page::kExtractModeButton))
+                                            : openPage<modes::RemovePage>(ids::mode_page::kRemoveModeButton);
+        ASSERT_NE(page, nullptr);
+        if (extract) page->setText(ids::extract_page::kOutputFolder, out.string());
+        page->onDrop({first, second});
+        ASSERT_EQ(page->bookCount(), 2);
+        Seen seen;
+        modestest::When([this] { return held(); },
+                        [&] {
+                            seen = press(Frame::kExit);
+                            testsupport::WriteFile(release(), "");
+                        },
+                        20);
+        arm();
+        drive::Click(*page, modes::book_list::kProcess);
+        drive::Settle();
+        QTest::qWait(100);
+
+        EXPECT_TRUE(seen.pressed);
+        EXPECT_TRUE(seen.pageKept);
+        EXPECT_TRUE(seen.frameShown);
+        EXPECT_FALSE(seen.frameEnded);
+        if (extract) {
+            EXPECT_NE(testsupport::ReadFile((out / "first.djvu.txt").string()).find("international"),
+                      std::string::npos);
+            EXPECT_FALSE(fs::exists(out / "second.djvu.txt"));
+        } else {
+            EXPECT_EQ(Text(first).find("international"), std::string::npos);
+            EXPECT_NE(Text(second).find("international"), std::string::npos);
+            EXPECT_FALSE(fs::exists(first + ".lintava-burn.tmp"));
+        }
+        EXPECT_TRUE(frame.ended());
+    }
+}
+
+// While the conversion window of a run is up, it is modal: a click on the frame's
+// Exit and Escape cannot reach the frame, so nothing ends under the conversion.
+TEST_F(ExitDuringRunTest, TheFrameCannotBeLeftWhileAConversionWindowIsUp) {
+    modes::ManualPageFields() = modes::ManualFields{};
+    const std::string project = makeProject("project", 2, {"page0001a.frf"});
+    auto* page = openPage<modes::ManualModePage>(ids::mode_page::kManualModeButton);
+    ASSERT_NE(page, nullptr);
+    page->setText(modes::ManualModePage::kProject, project);
+    page->setText(modes::ManualModePage::kOutput, dir / "out.txt");
+    if (page->isChecked(modes::ManualModePage::kBurn)) drive::Click(*page, modes::ManualModePage::kBurn);
+    // Through the window system, as the user's input comes.
+    const auto clickExit = [this] {
+        QWidget* exit = frame.control(Frame::kExit);
+        QTest::mouseClick(frame.widget()->windowHandle(), Qt::LeftButton, {},
+                          exit->mapTo(frame.widget(), exit->rect().center()));
+    };
+    bool tried = false, frameKept = false, windowKept = false;
+    // The test pass lists the broken file and waits for its Exit.
+    modestest::When(
+        [] {
+            QWidget* exit = modestest::ModalControl(ids::conversion_progress::kExit);
+            return exit != nullptr && exit->isEnabled();
+        },
+        [&] {
+            QWidget* conversion = QApplication::activeModalWidget();
+            clickExit();
+            QTest::keyClick(frame.widget()->windowHandle(), Qt::Key_Escape);
+            drive::Settle();
+            tried = true;
+            frameKept = !frame.ended() && frame.widget()->isVisible() && !frame.exitRequested();
+            windowKept = QApplication::activeModalWidget() == conversion && conversion->isVisible();
+            QTest::mouseClick(modestest::ModalControl(ids::conversion_progress::kExit), Qt::LeftButton);
+        });
+    drive::Click(*page, modes::ManualModePage::kProcess);
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(frameKept);
+    EXPECT_TRUE(windowKept);
+    EXPECT_FALSE(frame.ended());
+    // Once the conversion window is gone the same click ends the frame.
+    clickExit();
+    drive::Settle();
+    EXPECT_TRUE(frame.ended());
+    modes::ManualPageFields() = modes::ManualFields{};
 }
 
 } // namespace
