@@ -168,15 +168,19 @@ TEST_F(ExitDuringRunTest, ExitStopsADecodingRunAndThenClosesTheFrame) {
 // and Exit closes the frame once the run is over. Prev used to destroy the page
 // under its running burn.
 TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace) {
+    enum Kind { kBurnPage, kBatch, kManual };
     struct Case {
         const char* name;
-        bool batch;
+        Kind kind;
         int button;
+        const char* word; // burned into the first book
     };
-    for (const Case& c : std::vector<Case>{{"burn-exit", false, Frame::kExit},
-                                           {"burn-prev", false, Frame::kPrev},
-                                           {"batch-exit", true, Frame::kExit},
-                                           {"batch-prev", true, Frame::kPrev}}) {
+    for (const Case& c : std::vector<Case>{{"burn-exit", kBurnPage, Frame::kExit, "international"},
+                                           {"burn-prev", kBurnPage, Frame::kPrev, "international"},
+                                           {"batch-exit", kBatch, Frame::kExit, "alpha"},
+                                           {"batch-prev", kBatch, Frame::kPrev, "alpha"},
+                                           {"manual-exit", kManual, Frame::kExit, "Digitising"},
+                                           {"manual-prev", kManual, Frame::kPrev, "Digitising"}}) {
         SCOPED_TRACE(c.name);
         for (const std::string& f : {armed(), started(), release()}) fs::remove(f);
         if (frame.exists()) frame.destroy();
@@ -184,7 +188,7 @@ TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace
         fs::create_directories(folder / "out");
         const std::string first = book(std::string(c.name) + "/first.djvu", 1),
                           second = book(std::string(c.name) + "/second.djvu", 1);
-        if (c.batch) {
+        if (c.kind == kBatch) {
             // One page of the project per book, each with its own word.
             for (int i = 1; i <= 2; ++i) {
                 testsupport::FrfPageSpec spec;
@@ -202,6 +206,19 @@ TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace
             page->setText(modes::BatchModePage::kOutput, (folder / "out").string());
             drive::Drop(frame, {first, second});
             ASSERT_EQ(page->bookCount(), 2);
+        } else if (c.kind == kManual) {
+            // The sample project into a copy of its book.
+            fs::copy_file(std::string(LINTAVA_SOURCE_DIR) + "/samples/book.djvu", first,
+                          fs::copy_options::overwrite_existing);
+            modes::ManualPageFields() = modes::ManualFields{};
+            auto* page = openPage<modes::ManualModePage>(ids::mode_page::kManualModeButton);
+            ASSERT_NE(page, nullptr);
+            page->setText(modes::ManualModePage::kProject,
+                          std::string(LINTAVA_SOURCE_DIR) + "/samples/project");
+            page->setText(modes::ManualModePage::kOutput, (folder / "out/book.txt").string());
+            if (!page->isChecked(modes::ManualModePage::kBurn))
+                drive::Click(*page, modes::ManualModePage::kBurn);
+            page->setText(modes::ManualModePage::kDjvuFile, first);
         } else {
             auto* page = openPage<modes::BurnOcrPage>(ids::mode_page::kBurnModeButton);
             ASSERT_NE(page, nullptr);
@@ -218,8 +235,9 @@ TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace
                         },
                         20);
         arm();
-        drive::Click(*page,
-                     c.batch ? int(modes::BatchModePage::kProcess) : int(modes::BurnOcrPage::kProcess));
+        drive::Click(*page, c.kind == kBatch    ? int(modes::BatchModePage::kProcess)
+                            : c.kind == kManual ? int(modes::ManualModePage::kProcess)
+                                                : int(modes::BurnOcrPage::kProcess));
         drive::Settle();
         QTest::qWait(100);
 
@@ -229,12 +247,14 @@ TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace
         EXPECT_FALSE(seen.frameEnded);
         EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().front().text;
         // The burn in hand went through; its copy is gone.
-        EXPECT_NE(Text(first).find(c.batch ? "alpha" : "international"), std::string::npos) << Text(first);
+        EXPECT_NE(Text(first).find(c.word), std::string::npos) << Text(first);
         EXPECT_FALSE(fs::exists(first + ".lintava-burn.tmp"));
-        if (c.batch) EXPECT_EQ(Text(second).find("beta") != std::string::npos, c.button == Frame::kPrev);
+        if (c.kind == kBatch)
+            EXPECT_EQ(Text(second).find("beta") != std::string::npos, c.button == Frame::kPrev);
         EXPECT_EQ(frame.ended(), c.button == Frame::kExit);
         EXPECT_EQ(frame.currentPage(), page);
     }
+    modes::ManualPageFields() = modes::ManualFields{};
 }
 
 // Exit while the extract or remove page works on its first book: that book is
