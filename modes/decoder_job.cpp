@@ -81,7 +81,6 @@ int DecoderPage::OnProcess() {
 
     DecodingWindow progress;
     progress.createModeless(this);
-    progress_ = &progress;
     const int books = bookCount();
     progress.progressSetRange(window::kBooksBar, 0, books);
     progress.progressSetPos(window::kBooksBar, 0);
@@ -97,7 +96,6 @@ int DecoderPage::OnProcess() {
     };
     const auto finish = [&](int result) {
         if (progress.exists()) progress.destroy();
-        progress_ = nullptr;
         running_ = false;
         acceptFrameDrops(true);
         updateButtons();
@@ -205,7 +203,6 @@ int DecoderPage::OnProcess() {
         while (!progress.closed() && !progress.stopped()) tools::PumpMessagesFor(300);
     }
     if (progress.exists()) progress.destroy();
-    progress_ = nullptr;
     enable(kSaveProject, processed > 0);
     if (processed > 0 &&
         platform::MessageBox(this, gui::LangText2(ids::text::kSaveProjectQuestion), "Decoder",

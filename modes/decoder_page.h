@@ -15,8 +15,6 @@
 
 namespace modes {
 
-class DecodingWindow;
-
 // Where the decoding loop asks for the output folder's free space; tests install
 // their own answer. Null restores the real query.
 using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
@@ -33,8 +31,6 @@ class DecoderPage : public gui::WizardPage {
     void onDrop(const std::vector<std::string>& paths) override;
     // The page stays while its run goes on: the run works on the page's list.
     bool mayClose() override { return !running_; }
-    // Also renews the texts of the decoding window while a run shows it.
-    void RefreshTexts() override;
 
     // Controls into `book` and the page's "Create missing pages" flag.
     void ReadControls(decoder::DecoderBook& book);
@@ -73,7 +69,6 @@ class DecoderPage : public gui::WizardPage {
     int shown_ = -1; // the entry the option controls show, -1: the defaults
     bool createMissing_ = false;
     bool running_ = false;
-    DecodingWindow* progress_ = nullptr; // the decoding window while a run shows it
 };
 
 } // namespace modes
