@@ -186,7 +186,9 @@ int DecoderPage::OnProcess() {
             gui::PumpMessages();
             // The waits handle events as they come (not a pump, then a sleep),
             // so that the window and assistive tools get their answers at once.
-            while (!progress.closed() && progress.paused()) tools::PumpMessagesFor(200);
+            // Stop (or closing the window) ends a pause too.
+            while (!progress.closed() && progress.paused() && !progress.stopped())
+                tools::PumpMessagesFor(200);
             if (progress.closed() || progress.stopped()) {
                 stopped = true;
                 break;

@@ -29,6 +29,8 @@ class DecoderPage : public gui::WizardPage {
     void onCommand(int id, int code) override;
     void onDestroy() override;
     void onDrop(const std::vector<std::string>& paths) override;
+    // The page stays while its run goes on: the run works on the page's list.
+    bool mayClose() override { return !running_; }
 
     // Controls into `book` and the page's "Create missing pages" flag.
     void ReadControls(decoder::DecoderBook& book);

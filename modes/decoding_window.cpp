@@ -39,8 +39,10 @@ class ReportViewer : public tools::ErrorWindow {
 
 using namespace ids::decoding_window;
 
+constexpr char kSection[] = "decodeprocess_DLG";
+
 void DecodingWindow::onInit() {
-    gui::ApplyToDialog(*this, "decodeprocess_DLG");
+    gui::ApplyToDialog(*this, kSection);
     progressSetStep(kBooksBar, 1);
     progressSetStep(kPageBar, 1);
     for (const char* limit : decoder::kDiskLimits) listAdd(kDiskLimit, limit);

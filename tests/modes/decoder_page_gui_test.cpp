@@ -12,12 +12,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -44,6 +46,22 @@ std::string DecodingText(int id) {
 
 void ClickDecoding(int id) {
     if (auto* button = qobject_cast<QAbstractButton*>(DecodingControl(id))) button->click();
+}
+
+// The open decoding window, or null.
+QWidget* DecodingWindowWidget() {
+    QWidget* stop = DecodingControl(window_ids::kStop);
+    return stop ? stop->window() : nullptr;
+}
+
+// What the title bar's close button does: a close event to the window.
+void CloseDecodingWindow() {
+    if (QWidget* window = DecodingWindowWidget()) window->close();
+}
+
+std::string DecodingButtonText(int id) {
+    auto* button = qobject_cast<QAbstractButton*>(DecodingControl(id));
+    return button ? button->text().toStdString() : std::string();
 }
 
 // A report line as the viewer's text field shows it (line ends without "\r").
@@ -248,6 +266,169 @@ TEST_F(DecoderPageTest, LowDiskSpacePausesTheRunUntilContinued) {
     EXPECT_EQ(Files(out).size(), 3u);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "Save project file?");
+}
+
+// Closing the window while the run goes on stops it after the page being decoded,
+// also while the run is paused; after a run with problems the window stays with the
+// report until it is closed again.
+TEST_F(DecoderPageTest, ClosingTheDecodingWindowStopsTheRunAndThenClosesIt) {
+    struct Case {
+        const char* name;
+        bool lowDisk;     // pauses after the first page
+        int damagedPage;  // 0: none
+        bool reportShown; // the window stays after the first close
+    };
+    DecoderPage* page = open();
+    ASSERT_NE(page, nullptr);
+    bool leftPaused = false;
+    for (const Case& c : std::vector<Case>{
+             {"running", false, 0, false}, {"paused", true, 0, false}, {"with problems", false, 1, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string source = book(std::string(c.name) + ".djvu", 4);
+        if (c.damagedPage > 0) DamagePage(source, c.damagedPage);
+        const fs::path out = dir.Path() / c.name;
+        fs::create_directories(out);
+        drive::Click(*page, page_ids::kClearAll);
+        page->setText(page_ids::kOutputFolder, out.string());
+        page->onDrop({source});
+        modes::SetFreeSpaceQuery([lowDisk = c.lowDisk](const std::string&) -> std::optional<std::uint64_t> {
+            return lowDisk ? 5ull << 20 : 100ull << 30;
+        });
+
+        leftPaused = false;
+        bool closedOnce = false, pageKept = false;
+        std::string stopText;
+        modestest::When(
+            [&c] {
+                return DecodingWindowWidget() != nullptr &&
+                       (c.damagedPage > 0 ? DecodingText(window_ids::kProblems) == "1"
+                        : c.lowDisk       ? DecodingButtonText(window_ids::kPause) == "Continue decoding"
+                                          : DecodingText(window_ids::kProcessed) == "1");
+            },
+            [&] {
+                // The page cannot be left while its run goes on.
+                drive::Click(frame, gui::WizardFrame::kPrev);
+                pageKept = frame.currentPage() == page;
+                QWidget* window = DecodingWindowWidget();
+                CloseDecodingWindow();
+                closedOnce = true;
+                // Should the close leave the run paused, release it, so that the test fails, not hangs.
+                QTimer::singleShot(3000, window, [window, &leftPaused] {
+                    if (!window->isVisible()) return;
+                    leftPaused = true;
+                    ClickDecoding(window_ids::kPause);
+                });
+                if (!c.reportShown) return;
+                modestest::When(
+                    [] {
+                        QWidget* view = DecodingControl(window_ids::kViewErrors);
+                        return view != nullptr && view->isEnabled();
+                    },
+                    [&stopText] {
+                        stopText = DecodingButtonText(window_ids::kStop);
+                        CloseDecodingWindow();
+                    });
+            });
+        if (!c.reportShown) prompts.answerMessage(platform::IdNo);
+        const std::size_t messagesBefore = prompts.messages().size();
+        EXPECT_EQ(page->OnProcess(), 0);
+        drive::Settle();
+
+        EXPECT_TRUE(closedOnce);
+        EXPECT_FALSE(leftPaused);
+        EXPECT_TRUE(pageKept);
+        EXPECT_EQ(DecodingWindowWidget(), nullptr);
+        EXPECT_FALSE(page->running());
+        EXPECT_EQ(stopText, c.reportShown ? "Close" : "");
+        // Only the first page was tried.
+        EXPECT_EQ(page->book(0)->nProcessed + static_cast<int>(page->book(0)->MissingPages.size()), 1);
+        EXPECT_EQ(Files(out.string()).size(), c.damagedPage > 0 ? 0u : 1u);
+        // A page was decoded: the project question (answered No).
+        EXPECT_EQ(prompts.messages().size() - messagesBefore, c.damagedPage > 0 ? 0u : 1u);
+    }
+}
+
+// A change of language renews the page and the open decoding window, keeping the
+// texts the run's state sets: Continue while paused, Close once the report is shown.
+TEST_F(DecoderPageTest, LanguageChangeRenewsThePageButNotTheOpenDecodingWindow) {
+    installShippedPack("English.ini");
+    installShippedPack("Russian.ini");
+    writeSettings("[common]\nlanguage=English\n");
+    DecoderPage* page = open();
+    ASSERT_NE(page, nullptr);
+    const auto choose = [this](const std::string& name) {
+        const int item = frame.listFindPrefix(gui::WizardFrame::kLanguageList, -1, name);
+        ASSERT_GE(item, 0) << name;
+        frame.listSetCurrent(gui::WizardFrame::kLanguageList, item);
+        frame.sendCommand(gui::WizardFrame::kLanguageList, platform::SelChange);
+    };
+
+    choose("Русский");
+    std::vector<int> shown;
+    for (int id : page->controlIds()) {
+        QWidget* c = page->control(id);
+        if (c->isVisible() && (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c)))
+            shown.push_back(id);
+    }
+    ASSERT_FALSE(shown.empty());
+    for (int id : shown) EXPECT_EQ(page->text(id), gui::Lang().FindText(id, "decoderSDLG")) << id;
+    EXPECT_EQ(page->text(page_ids::kProcess), "Запуст&ить");
+    EXPECT_EQ(page->control(page_ids::kOutputFolder)->accessibleName().toStdString(),
+              "Папка для результатов:");
+
+    // A run over a book whose second page fails, paused after the first page:
+    // the window opened in Russian keeps its texts through a change to English,
+    // as any open dialog does.
+    const std::string source = book("book.djvu", 2);
+    DamagePage(source, 2);
+    page->setText(page_ids::kOutputFolder, outputFolder());
+    page->onDrop({source});
+    QTest::qWait(50); // the frame takes the page's new size after a few rounds of layout requests
+    screenshot("decoder-page-ru");
+    struct Seen {
+        std::string title, label, pause, stop;
+    };
+    Seen before, after;
+    const auto look = [] {
+        return Seen{DecodingWindowWidget()->windowTitle().toStdString(),
+                    DecodingText(window_ids::kProcessedLabel), DecodingButtonText(window_ids::kPause),
+                    DecodingButtonText(window_ids::kStop)};
+    };
+    std::string pageTextAfter;
+    modestest::When([] { return DecodingText(window_ids::kProcessed) == "1"; },
+                    [&] {
+                        ClickDecoding(window_ids::kPause);
+                        before = look();
+                        Screenshot(DecodingWindowWidget(), "decoding-window-paused-ru");
+                        choose("English");
+                        after = look();
+                        pageTextAfter = page->text(page_ids::kProcess);
+                        choose("Русский");
+                        ClickDecoding(window_ids::kPause);
+                        modestest::When(
+                            [] {
+                                QWidget* view = DecodingControl(window_ids::kViewErrors);
+                                return view != nullptr && view->isEnabled();
+                            },
+                            [&] {
+                                Screenshot(DecodingWindowWidget(), "decoding-window-report-ru");
+                                CloseDecodingWindow();
+                            });
+                    });
+    prompts.answerMessage(platform::IdNo);
+    drive::Click(*page, page_ids::kProcess);
+    drive::Settle();
+
+    EXPECT_EQ(before.title, "Декодирование...");
+    EXPECT_EQ(before.label, "Обработано страниц:");
+    EXPECT_EQ(before.pause, "Продолжить декодирование");
+    EXPECT_EQ(before.stop, "&Остановить декодирование");
+    EXPECT_EQ(after.title, before.title);
+    EXPECT_EQ(after.label, before.label);
+    EXPECT_EQ(after.stop, before.stop);
+    EXPECT_EQ(pageTextAfter, "P&rocess");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "Сохранить файл проекта?");
 }
 
 TEST_F(DecoderPageTest, TheTwoHundredAndFirstFailedPageIsReportedButNotStored) {
