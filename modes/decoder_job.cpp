@@ -209,7 +209,6 @@ int DecoderPage::OnProcess() {
         while (!progress.closed() && !progress.stopped()) tools::PumpMessagesFor(300);
     }
     if (progress.exists()) progress.destroy();
-    progress_ = nullptr;
     enable(kSaveProject, processed > 0);
     if (processed > 0 &&
         platform::MessageBox(this, gui::LangText2(ids::text::kSaveProjectQuestion), "Decoder",

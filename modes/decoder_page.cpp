@@ -1,5 +1,4 @@
 #include "decoder_page.h"
-#include "decoding_window.h"
 
 #include "path_names.h"
 
@@ -136,11 +135,6 @@ void DecoderPage::onInit() {
     enableOptionGroup();
     updateListButtons();
     updateButtons();
-}
-
-void DecoderPage::RefreshTexts() {
-    WizardPage::RefreshTexts();
-    if (progress_ != nullptr && progress_->exists()) progress_->RefreshTexts();
 }
 
 void DecoderPage::onDestroy() {

@@ -35,8 +35,6 @@ class DecoderPage : public gui::WizardPage {
     bool mayClose() override { return !running_; }
     // The frame's Exit stops the run as the decoding window's Stop does.
     void stopRun() override;
-    // Also renews the texts of the decoding window while a run shows it.
-    void RefreshTexts() override;
 
     // Controls into `book` and the page's "Create missing pages" flag.
     void ReadControls(decoder::DecoderBook& book);

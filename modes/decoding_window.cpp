@@ -52,12 +52,6 @@ void DecodingWindow::onInit() {
     setPaused(false);
 }
 
-void DecodingWindow::RefreshTexts() {
-    gui::ApplyToDialog(*this, kSection);
-    setPaused(pause_);
-    if (reportShown_) setText(kStop, gui::LangText2(ids::text::kCloseButton));
-}
-
 void DecodingWindow::setPaused(bool on) {
     pause_ = on;
     setText(kPause, gui::LangText2(on ? ids::text::kContinueDecoding : ids::text::kPauseDecoding));
@@ -79,7 +73,6 @@ void DecodingWindow::onCommand(int id, int code) {
 
 void DecodingWindow::showReport(std::string report) {
     report_ = std::move(report);
-    reportShown_ = true;
     enable(kViewErrors, true);
     enable(kPause, false);
     setPaused(false);

@@ -16,8 +16,6 @@ class DecodingWindow : public platform::Dialog {
 
     void onInit() override;
     void onCommand(int id, int code) override;
-    // The texts of the language pack in force, with those the run's state sets.
-    void RefreshTexts();
     void onDestroy() override { closed_ = true; }
 
     bool stopped() const { return stop_; }
@@ -37,7 +35,6 @@ class DecodingWindow : public platform::Dialog {
     bool stop_ = false;
     bool pause_ = false;
     bool closed_ = false;
-    bool reportShown_ = false;
     std::string report_;
 };
 

@@ -29,7 +29,9 @@ void* WorkerBody(void* argument) {
     // The result (and the output) are written before the flag clears; the GUI
     // thread reads them only after it has seen the flag clear.
     nWorkerResult.store(result, std::memory_order_release);
-    bWorkerRunning.store(0, std::memory_order_release);
+    // Sequentially consistent, as the waiter's setting of the hook and reading of
+    // the flag are: either the waiter sees the flag clear or this sees its hook.
+    bWorkerRunning.store(0);
     if (ToolWorkerEndedHook hook = endedHook.load()) hook();
     return nullptr;
 }

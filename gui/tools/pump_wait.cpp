@@ -40,7 +40,7 @@ void PumpMessagesWhileWorkerRuns(int milliseconds) {
     QEventLoop* outer = std::exchange(waitingForWorker, &loop);
     // The hook is in place before the flag is read: a worker ending after this
     // look posts its wake-up, which the loop below receives.
-    if (bWorkerRunning.load(std::memory_order_acquire)) loop.exec();
+    if (bWorkerRunning.load()) loop.exec();
     waitingForWorker = outer;
 }
 
