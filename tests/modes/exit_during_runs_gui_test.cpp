@@ -98,9 +98,14 @@ class ExitDuringRunTest : public PageTest {
     struct Seen {
         bool pressed = false, pageKept = false, frameShown = false, frameEnded = true;
     };
+    // kCloseBox stands for the frame's close box.
+    static constexpr int kCloseBox = -1;
     Seen press(int button) {
         gui::WizardPage* page = frame.currentPage();
-        drive::Click(frame, button);
+        if (button == kCloseBox)
+            frame.widget()->close();
+        else
+            drive::Click(frame, button);
         drive::Settle();
         return Seen{true, frame.currentPage() == page, frame.widget()->isVisible(), frame.ended()};
     }
@@ -110,16 +115,25 @@ class ExitDuringRunTest : public PageTest {
     std::string savedPath_;
 };
 
-// Exit while the decoder decodes (or waits paused for disk space) stops the run
-// after the page in hand, as the decoding window's Stop does; the frame stays
-// until the run is over (the project question included) and then closes.
+// Exit (or the close box) while the decoder decodes, or waits paused for disk
+// space, stops the run after the page in hand, as the decoding window's Stop
+// does; the frame stays until the run is over (the project question included)
+// and then closes.
 TEST_F(ExitDuringRunTest, ExitStopsADecodingRunAndThenClosesTheFrame) {
     namespace page_ids = ids::decoder_page;
     namespace window_ids = ids::decoding_window;
-    for (bool lowDisk : {false, true}) {
-        SCOPED_TRACE(lowDisk ? "paused" : "decoding");
-        const std::string source = book(lowDisk ? "paused.djvu" : "decoding.djvu", 5);
-        const fs::path out = dir.Path() / (lowDisk ? "out-paused" : "out-decoding");
+    struct Case {
+        const char* name;
+        bool lowDisk; // the run waits paused for disk space after the first page
+        int button;
+    };
+    for (const Case& c : std::vector<Case>{{"decoding", false, Frame::kExit},
+                                           {"paused", true, Frame::kExit},
+                                           {"closebox", false, kCloseBox}}) {
+        SCOPED_TRACE(c.name);
+        const bool lowDisk = c.lowDisk;
+        const std::string source = book(std::string(c.name) + ".djvu", 5);
+        const fs::path out = dir.Path() / (std::string("out-") + c.name);
         fs::create_directories(out);
         if (frame.exists()) frame.destroy();
         auto* page = openPage<modes::DecoderPage>(ids::mode_page::kDecoderModeButton);
@@ -133,7 +147,7 @@ TEST_F(ExitDuringRunTest, ExitStopsADecodingRunAndThenClosesTheFrame) {
         bool released = false;
         modestest::When([] { return DecodingText(window_ids::kProcessed) == "1"; },
                         [&] {
-                            seen = press(Frame::kExit);
+                            seen = press(c.button);
                             // Should the run go on regardless, stop it, so that the test fails, not hangs.
                             QTimer::singleShot(5000, frame.widget(), [&released] {
                                 auto* stop = qobject_cast<QAbstractButton*>(
