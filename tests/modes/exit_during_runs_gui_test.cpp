@@ -117,19 +117,22 @@ class ExitDuringRunTest : public PageTest {
 
 // Exit (or the close box) while the decoder decodes, or waits paused for disk
 // space, stops the run after the page in hand, as the decoding window's Stop
-// does; the frame stays until the run is over (the project question included)
-// and then closes.
+// does; the frame stays until the run is over (the report or the project
+// question included) and then closes. While the report waits, Exit closes it as
+// the window's Close does.
 TEST_F(ExitDuringRunTest, ExitStopsADecodingRunAndThenClosesTheFrame) {
     namespace page_ids = ids::decoder_page;
     namespace window_ids = ids::decoding_window;
     struct Case {
         const char* name;
         bool lowDisk; // the run waits paused for disk space after the first page
+        bool failing; // every page fails: the run ends with its report
         int button;
     };
-    for (const Case& c : std::vector<Case>{{"decoding", false, Frame::kExit},
-                                           {"paused", true, Frame::kExit},
-                                           {"closebox", false, kCloseBox}}) {
+    for (const Case& c : std::vector<Case>{{"decoding", false, false, Frame::kExit},
+                                           {"paused", true, false, Frame::kExit},
+                                           {"closebox", false, false, kCloseBox},
+                                           {"failing", false, true, Frame::kExit}}) {
         SCOPED_TRACE(c.name);
         const bool lowDisk = c.lowDisk;
         const std::string source = book(std::string(c.name) + ".djvu", 5);
@@ -140,23 +143,35 @@ TEST_F(ExitDuringRunTest, ExitStopsADecodingRunAndThenClosesTheFrame) {
         ASSERT_NE(page, nullptr);
         page->setText(page_ids::kOutputFolder, out.string());
         page->onDrop({source});
+        // The images would go to a folder that does not exist.
+        if (c.failing != page->isChecked(page_ids::kNameNumbered))
+            drive::Click(*page, page_ids::kNameNumbered);
+        page->setText(page_ids::kPrefix, c.failing ? "none/p" : "");
         modes::SetFreeSpaceQuery([lowDisk](const std::string&) -> std::optional<std::uint64_t> {
             return lowDisk ? 5ull << 20 : 100ull << 30;
         });
-        Seen seen;
+        Seen seen, atReport;
         bool released = false;
-        modestest::When([] { return DecodingText(window_ids::kProcessed) == "1"; },
-                        [&] {
-                            seen = press(c.button);
-                            // Should the run go on regardless, stop it, so that the test fails, not hangs.
-                            QTimer::singleShot(5000, frame.widget(), [&released] {
-                                auto* stop = qobject_cast<QAbstractButton*>(
-                                    WindowControl("DecodingWindow", window_ids::kStop));
-                                if (stop == nullptr) return;
-                                released = true;
-                                stop->click();
-                            });
-                        });
+        if (c.failing)
+            modestest::When(
+                [] {
+                    QWidget* view = WindowControl("DecodingWindow", window_ids::kViewErrors);
+                    return view != nullptr && view->isEnabled();
+                },
+                [&] { atReport = press(Frame::kExit); });
+        modestest::When(
+            [&c] { return DecodingText(c.failing ? window_ids::kProblems : window_ids::kProcessed) == "1"; },
+            [&] {
+                seen = press(c.button);
+                // Should the run go on regardless, stop it, so that the test fails, not hangs.
+                QTimer::singleShot(5000, frame.widget(), [&released] {
+                    auto* stop =
+                        qobject_cast<QAbstractButton*>(WindowControl("DecodingWindow", window_ids::kStop));
+                    if (stop == nullptr) return;
+                    released = true;
+                    stop->click();
+                });
+            });
         prompts.answerMessage(platform::IdNo);
         const std::size_t messagesBefore = prompts.messages().size();
         EXPECT_EQ(page->OnProcess(), 0);
@@ -169,10 +184,15 @@ TEST_F(ExitDuringRunTest, ExitStopsADecodingRunAndThenClosesTheFrame) {
         EXPECT_TRUE(seen.frameShown);
         EXPECT_FALSE(seen.frameEnded);
         EXPECT_FALSE(released);
-        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
-        // The run ended as a stopped run does: with the project question.
-        ASSERT_EQ(prompts.messages().size() - messagesBefore, 1u);
-        EXPECT_EQ(prompts.messages().back().text, "Save project file?");
+        if (c.failing) {
+            EXPECT_TRUE(atReport.pressed);
+            EXPECT_TRUE(atReport.frameShown);
+            EXPECT_FALSE(atReport.frameEnded);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), c.failing ? 0 : 1);
+        // The run ended as a stopped run does: with the project question when a page was decoded.
+        ASSERT_EQ(prompts.messages().size() - messagesBefore, c.failing ? 0u : 1u);
+        if (!c.failing) EXPECT_EQ(prompts.messages().back().text, "Save project file?");
         EXPECT_TRUE(frame.ended());
     }
 }
