@@ -11,6 +11,7 @@ program folder (so the build's settings file stays untouched) and stops every
 process it started.
 """
 
+import contextlib
 import os
 import shutil
 import socket
@@ -87,8 +88,12 @@ def copy_program(program_dir, into):
     return os.path.join(into, "lintava")
 
 
-def main(program_dir):
-    scratch = tempfile.mkdtemp(prefix="lintava-a11y-")
+@contextlib.contextmanager
+def program_session(program_dir, prefix="lintava-a11y-"):
+    """Runs a copy of the program folder under a session bus of its own and
+    yields (pyatspi, program, scratch folder). Everything started here is
+    stopped and the scratch folder removed afterwards."""
+    scratch = tempfile.mkdtemp(prefix=prefix)
     bus_pid = None
     program = None
     try:
@@ -99,7 +104,7 @@ def main(program_dir):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    XDG_CONFIG_HOME=scratch)
         program = subprocess.Popen([program_path], env=env, cwd=scratch)
-        run(pyatspi, program)
+        yield pyatspi, program, scratch
     finally:
         if program is not None and program.poll() is None:
             program.kill()
@@ -110,6 +115,11 @@ def main(program_dir):
             except ProcessLookupError:
                 pass
         shutil.rmtree(scratch, ignore_errors=True)
+
+
+def main(program_dir):
+    with program_session(program_dir) as (pyatspi, program, _):
+        run(pyatspi, program)
     if failures:
         print(f"{len(failures)} failure(s)")
         return 1

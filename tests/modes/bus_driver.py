@@ -11,11 +11,8 @@ those of tests/gui/accessibility_smoke.py.
 
 import contextlib
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gui"))
@@ -246,31 +243,11 @@ def lintava_session(program_dir):
     """Runs a copy of the program folder under a session bus of its own and
     yields (driver, work folder); the driver is None when the program never
     reached the bus. Everything started here is stopped afterwards."""
-    scratch = tempfile.mkdtemp(prefix="lintava-a11y-work-")
-    bus_pid = None
-    program = None
-    try:
-        program_path = smoke.copy_program(program_dir, scratch)
+    with smoke.program_session(program_dir, prefix="lintava-a11y-work-") as (pyatspi, program, scratch):
         work = os.path.join(scratch, "work")
         os.mkdir(work)
-        bus_pid = smoke.start_session_bus()
-        import pyatspi  # after the session bus is set: it finds the accessibility bus through it
-
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                   XDG_CONFIG_HOME=scratch)
-        program = subprocess.Popen([program_path], env=env, cwd=scratch)
         driver = Driver(pyatspi, program)
         yield (driver if driver.app is not None else None), work
-    finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
-        if bus_pid is not None:
-            try:
-                os.kill(bus_pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        shutil.rmtree(scratch, ignore_errors=True)
 
 
 def outcome(success):
