@@ -31,16 +31,7 @@ cd "$work"
 "$build/bench/bench-make-project" proj "$((pages * 3))"
 
 # A book of PAGES blank pages, copied for each side of the comparison.
-printf 'P1\n8 8\n' >blank.pbm
-for _ in $(seq 64); do printf '0 '; done >>blank.pbm
-cjb2 -dpi 300 blank.pbm blank.djvu
-pagefiles=()
-for i in $(seq -w 1 "$pages"); do
-  cp blank.djvu "p$i.djvu"
-  pagefiles+=("p$i.djvu")
-done
-djvm -c book.djvu "${pagefiles[@]}"
-rm -f p*.djvu
+"$root/bench/make-blank-book.sh" book.djvu "$pages"
 mkdir -p out hand
 for n in 1 2 3; do
   cp book.djvu "out/book$n.djvu"

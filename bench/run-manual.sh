@@ -29,16 +29,7 @@ cd "$work"
 "$build/bench/bench-make-project" proj "$pages"
 
 # A book of as many blank pages as the project has work files.
-printf 'P1\n8 8\n' >blank.pbm
-for _ in $(seq 64); do printf '0 '; done >>blank.pbm
-cjb2 -dpi 300 blank.pbm blank.djvu
-pagefiles=()
-for i in $(seq -w 1 "$pages"); do
-  cp blank.djvu "p$i.djvu"
-  pagefiles+=("p$i.djvu")
-done
-djvm -c book.djvu "${pagefiles[@]}"
-rm -f p*.djvu
+"$root/bench/make-blank-book.sh" book.djvu "$pages"
 cp book.djvu book-manual.djvu
 cp book.djvu book-hand.djvu
 echo "project: $pages pages, $(du -sh proj | cut -f1); book: $(du -h book.djvu | cut -f1)"

@@ -41,14 +41,14 @@ def fail(message):
     print("FAIL: " + message, flush=True)
 
 
-def wait_for(what, probe):
+def wait_for(what, probe, timeout=TIMEOUT, interval=0.1):
     """Polls probe() until it gives a true value; None after the timeout."""
-    end = time.monotonic() + TIMEOUT
+    end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = probe()
         if value:
             return value
-        time.sleep(0.1)
+        time.sleep(interval)
     fail("timed out waiting for " + what)
     return None
 

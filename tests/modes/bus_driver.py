@@ -13,7 +13,6 @@ import contextlib
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gui"))
 import accessibility_smoke as smoke  # noqa: E402
@@ -26,14 +25,7 @@ wait_for = smoke.wait_for
 
 
 def wait_long(what, probe):
-    end = time.monotonic() + RUN_TIMEOUT
-    while time.monotonic() < end:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.2)
-    fail("timed out waiting for " + what)
-    return None
+    return wait_for(what, probe, RUN_TIMEOUT, 0.2)
 
 
 def book_text(book):
