@@ -5,8 +5,9 @@
 # and burn of the sample project with the installed quillet and djvused, and the
 # installed lintava (offscreen) with the sample book on its command line.
 #   check-package.sh [build folder]        (root; needs the Debian mirror)
-# The bare root is kept in <build>/package-root.tar, so later runs skip
-# debootstrap; DEBIAN_MIRROR overrides the mirror.
+# The bare root is kept in <build>/package-root.tar and the downloaded packages
+# in <build>/package-apt-cache, so later runs skip debootstrap and most
+# downloads; DEBIAN_MIRROR overrides the mirror.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -44,16 +45,24 @@ cp "$deb" "$root/tmp/"
 mkdir "$root/tmp/sample"
 cp -r samples/project samples/book.djvu "$root/tmp/sample/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
-in_root apt-get update -qq
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-  "/tmp/$(basename "$deb")" > "$build/package-install.log" || { tail -30 "$build/package-install.log"; exit 1; }
+archives=$build/package-apt-cache
+mkdir -p "$archives"
+cp "$archives"/. "$root/var/cache/apt/archives/" -r
+{
+  in_root apt-get update -qq &&
+    in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "/tmp/$(basename "$deb")"
+} > "$build/package-install.log" 2>&1 || { tail -30 "$build/package-install.log"; exit 1; }
+cp "$root"/var/cache/apt/archives/*.deb "$archives/"
 
 echo "== running the installed programs"
 in_root quillet --version
 in_root sh -c 'cd /tmp/sample && quillet -p 1 project/*.frf > book.djvu.txt &&
                djvused book.djvu -f book.djvu.txt && djvutxt book.djvu > text.txt'
 grep -q international "$root/tmp/sample/text.txt" || { echo "the burned book has no text"; exit 1; }
-in_root man -w quillet > /dev/null
+for page in quillet lintava djvudecode; do
+  [ -f "$root/usr/share/man/man1/$page.1.gz" ] || { echo "no manual page $page.1"; exit 1; }
+done
 
 # lintava runs until its window is closed: it must still be running after a
 # few seconds, without a word about missing libraries or plugins.
