@@ -23,7 +23,8 @@ std::vector<std::string> BurnAndPrint(const testsupport::TempDir& dir, const std
     EXPECT_EQ(burn.exitCode, 0) << name << ": " << burn.err;
     std::vector<std::string> pages;
     for (int page = 1; page <= 4; ++page)
-        pages.push_back(RunCommand({"djvused", book, "-e", "select " + std::to_string(page) + "; print-txt"}).out);
+        pages.push_back(
+            RunCommand({"djvused", book, "-e", "select " + std::to_string(page) + "; print-txt"}).out);
     return pages;
 }
 
