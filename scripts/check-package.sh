@@ -4,11 +4,13 @@
 # and there runs what a new user runs first: quillet --version, the conversion
 # and burn of the sample project with the installed quillet and djvused, and the
 # installed lintava (offscreen) with the sample book on its command line.
-#   check-package.sh [build folder]        (root; needs the Debian mirror)
+#   check-package.sh [build folder]        (as root or with sudo; needs the Debian mirror)
 # The bare root is kept in <build>/package-root.tar and the downloaded packages
 # in <build>/package-apt-cache, so later runs skip debootstrap and most
 # downloads; DEBIAN_MIRROR overrides the mirror.
 set -euo pipefail
+# debootstrap, chroot and mount need root.
+[ "$(id -u)" -eq 0 ] || exec sudo bash "$0" "$@"
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
