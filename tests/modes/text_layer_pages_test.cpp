@@ -260,6 +260,86 @@ TEST_F(TextLayerPages, ExtractCompressesTheHtmlOnlyWhenItWroteOne) {
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+// Each failure of an extraction is named with its reason in the run's error box;
+// no half-written text or HTML file is left, an older file of that name stays.
+TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
+    TempDir books;
+    const std::string damaged = books / "damaged.djvu", noBook = books / "no book.djvu", big = books / "big.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(damaged, 3));
+    testsupport::WriteFile(books / "bad.txt",
+                           "select 2\nset-txt\n(page 0 0 200 200 (line 10 10 10 40 \"bad\"))\n.\nsave\n");
+    ASSERT_EQ(testsupport::BurnScript(damaged, books / "bad.txt").exitCode, 0);
+    testsupport::WriteFile(noBook, "AT&TFORM, but not really\n");
+    // Ampersands grow fivefold in HTML: a disk can be full between the two files.
+    ASSERT_TRUE(testsupport::MakeDjvuBook(big, 3, 200, 200, 100));
+    std::string ampersands;
+    for (int p = 1; p <= 3; ++p)
+        ampersands += "select " + std::to_string(p) + "\nset-txt\n(page 0 0 200 200 (line 10 10 190 40 \"" +
+                      std::string(1000, '&') + "\"))\n.\n";
+    testsupport::WriteFile(books / "big.txt", ampersands + "save\n");
+    ASSERT_EQ(testsupport::BurnScript(big, books / "big.txt").exitCode, 0);
+    const fs::path out = work.Path() / "out";
+    fs::create_directories(out);
+    ExtractPage& page = openExtract();
+    page.setText(ids::extract_page::kOutputFolder, out.string());
+    page.check(ids::extract_page::kConvertHtml, true);
+    page.addBook(big);
+    ASSERT_EQ(page.OnProcessExtract(), 1);
+    const auto textSize = fs::file_size(out / "big.djvu.txt"), htmlSize = fs::file_size(out / "big.djvu.html");
+    ASSERT_LT(textSize, htmlSize);
+    fs::remove(out / "big.djvu.html");
+    testsupport::WriteFile((out / "big.djvu.txt").string(), "an older text file\n");
+
+    struct Case {
+        const char* what;
+        std::string book;
+        rlim_t diskLimit; // 0: none
+        std::string message;
+        bool textWritten, htmlWritten;
+    };
+    const Case cases[] = {
+        {"a page whose text cannot be read", damaged, 0,
+         "Pages 2 of file:\n" + damaged + "\ncould not be read and are missing from its OCR text file:\n\n", true, true},
+        {"a file that is no book", noBook, 0, "Can't read the text layer of file:\n" + noBook + "\n\n", false,
+         false},
+        {"a full disk for the text file", big, textSize / 2,
+         "Can't write file:\n" + (out / "big.djvu.txt").string() + "\n\nFile too large", false, false},
+        {"a full disk for the HTML", big, (textSize + htmlSize) / 2,
+         "Can't write file:\n" + (out / "big.djvu.html").string() + "\n\nFile too large", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = fs::path(c.book).filename().string();
+        const std::string textFile = (out / (name + ".txt")).string();
+        const std::string oldText = fs::exists(textFile) ? ReadFile(textFile) : "";
+        prompts.clear();
+        page.listClear(kList);
+        page.addBook(c.book);
+        int result = 0;
+        {
+            std::unique_ptr<testsupport::FileSizeLimit> limit;
+            if (c.diskLimit != 0) limit = std::make_unique<testsupport::FileSizeLimit>(c.diskLimit);
+            result = page.OnProcessExtract();
+        }
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_TRUE(prompts.messages()[0].text.starts_with(c.message)) << prompts.messages()[0].text;
+        EXPECT_EQ(prompts.messages()[0].caption, "Error");
+        EXPECT_TRUE(testsupport::WorkFilesIn(out.string()).empty());
+        EXPECT_EQ(fs::exists(out / (name + ".html")), c.htmlWritten);
+        if (c.textWritten) {
+            EXPECT_EQ(ReadFile(textFile), PerPageFile(c.book));
+        } else {
+            EXPECT_EQ(fs::exists(textFile) ? ReadFile(textFile) : "", oldText);
+        }
+    }
+    // The readable pages of the damaged book are all there.
+    const std::string text = ReadFile((out / "damaged.djvu.txt").string());
+    EXPECT_NE(text.find("\"page 1\""), std::string::npos);
+    EXPECT_EQ(text.find("select 2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\"page 3\""), std::string::npos);
+}
+
 TEST(RangeRemovalScript, HoldsOnePageBlockPerPage) {
     EXPECT_EQ(RangeRemovalScript(5, 5),
               "\n# -------------------------------------\nselect 5\nremove-txt\n\n\nsave\n");
