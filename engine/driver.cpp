@@ -23,7 +23,6 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
     return CompareIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail) == 0;
 }
 
-
 // Messages that the desktop program shows in a box and the console prints.
 void ReportStartFailure(const std::string& text) {
     if (Ui().errorBox != nullptr)

@@ -9,9 +9,9 @@
 #include "ids/strings.h"
 #include "input_file_list.h"
 #include "job_options.h"
-#include "own_script.h"
 #include "language_pack.h"
 #include "message_format.h"
+#include "own_script.h"
 #include "page_counters.h"
 #include "path_names.h"
 #include "project_file.h"
@@ -488,8 +488,9 @@ void BatchModePage::process() {
         OwnScript script(working);
         engine::SetTextLevel(s.nOcrType);
         if (script.Path().empty()) {
-            platform::MessageBox(this, tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
-                                                            {kept, tools::SystemReason(errno)}),
+            platform::MessageBox(this,
+                                 tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
+                                                      {kept, tools::SystemReason(errno)}),
                                  gui::LangText2(ids::text::kErrorCaption),
                                  platform::MbOk | platform::MbIconError);
         } else if (engine::SetJobOptions(1, 0, s.bIgnore, s.bHyph, s.szProjPath, script.Path(),
@@ -501,12 +502,14 @@ void BatchModePage::process() {
             stopped = returned != 0;
             const bool converted = returned == 0 && result == 0;
             if (converted && s.bBurnDjvu && IsDjvuName(name) && PathExists(script.Path()))
-                tools::fnBurnDjvuFile(this, entry.path, script.Path()); // a failure is shown; the batch goes on
+                tools::fnBurnDjvuFile(this, entry.path,
+                                      script.Path()); // a failure is shown; the batch goes on
             // Scripts in the temporary folder never stay, converted or not.
             std::string failed;
             if (save && !script.MoveTo(kept, failed))
-                platform::MessageBox(this, tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
-                                                                {failed, tools::SystemReason(errno)}),
+                platform::MessageBox(this,
+                                     tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
+                                                          {failed, tools::SystemReason(errno)}),
                                      gui::LangText2(ids::text::kErrorCaption),
                                      platform::MbOk | platform::MbIconError);
             else if (converted && save && s.bGenHtml && s.bZipHtml && tools::ArchiverConfigured())

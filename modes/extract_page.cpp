@@ -252,7 +252,8 @@ bool ExtractPage::extractBook(int index, bool& toolMissing) {
         return false;
     }
     bool whole = problems.unreadPages.empty();
-    if (!whole) noteFailure(ids::text::kPagesNotRead, {PageListText(problems.unreadPages), book, problems.reason});
+    if (!whole)
+        noteFailure(ids::text::kPagesNotRead, {PageListText(problems.unreadPages), book, problems.reason});
 
     if (settings.bConvertHtml) {
         const std::string htmlPath = OutputFile(settings.szOutputPath, name, ".html");
@@ -264,7 +265,8 @@ bool ExtractPage::extractBook(int index, bool& toolMissing) {
     return whole;
 }
 
-bool ExtractPage::writeHtml(const std::string& textPath, const std::string& htmlPath, const std::string& name) {
+bool ExtractPage::writeHtml(const std::string& textPath, const std::string& htmlPath,
+                            const std::string& name) {
     File text(std::fopen(textPath.c_str(), "rb"));
     if (!text) {
         noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});

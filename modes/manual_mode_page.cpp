@@ -4,11 +4,11 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
+#include "djvused_reason.h"
 #include "enter_folder.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "job_options.h"
-#include "djvused_reason.h"
 #include "language_pack.h"
 #include "message_format.h"
 #include "own_script.h"
@@ -251,9 +251,11 @@ void ManualModePage::process() {
     const std::string output = settings.szOutputPath;
     OwnScript script(tools::FolderOf(output));
     if (script.Path().empty()) {
-        platform::MessageBox(this, tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
-                                                        {output, tools::SystemReason(errno)}),
-                             gui::LangText2(ids::text::kErrorCaption), platform::MbOk | platform::MbIconError);
+        platform::MessageBox(this,
+                             tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
+                                                  {output, tools::SystemReason(errno)}),
+                             gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
         return;
     }
     acceptDrops(false);
@@ -271,9 +273,11 @@ void ManualModePage::process() {
     acceptDrops(true);
     std::string failed;
     if (!script.MoveTo(output, failed)) {
-        platform::MessageBox(this, tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
-                                                        {failed, tools::SystemReason(errno)}),
-                             gui::LangText2(ids::text::kErrorCaption), platform::MbOk | platform::MbIconError);
+        platform::MessageBox(this,
+                             tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
+                                                  {failed, tools::SystemReason(errno)}),
+                             gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
         return;
     }
     if (result != 0) {

@@ -28,7 +28,8 @@ bool OwnScript::MoveTo(const std::string& finalScript, std::string& failed) {
     // A run that stopped before converting (its test found errors) wrote nothing.
     if (::stat(path_.c_str(), &info) == 0 && info.st_size == 0) return true;
     const std::string html = HtmlPath();
-    if (::stat(html.c_str(), &info) == 0 && std::rename(html.c_str(), engine::HtmlPathFor(finalScript).c_str()) != 0) {
+    if (::stat(html.c_str(), &info) == 0 &&
+        std::rename(html.c_str(), engine::HtmlPathFor(finalScript).c_str()) != 0) {
         failed = engine::HtmlPathFor(finalScript);
         return false;
     }

@@ -14,7 +14,8 @@ namespace {
 enum Kind { kPage, kColumn, kRegion, kPara, kLine, kWord, kChar };
 constexpr std::array<std::string_view, 7> kKeywords = {"page", "column", "region", "para",
                                                        "line", "word",   "char"};
-constexpr std::array<const char*, 7> kReportNames = {"PAGE", "COLUMN", "REGION", "PARA", "LINE", "WORD", "CHAR"};
+constexpr std::array<const char*, 7> kReportNames = {"PAGE", "COLUMN", "REGION", "PARA",
+                                                     "LINE", "WORD",   "CHAR"};
 
 // Only so much of a text line goes into an error report (its message is cut at 400 bytes).
 constexpr std::size_t kReportedLineLimit = 1024;
@@ -103,10 +104,10 @@ class TextLayerConverter {
     std::string lastLine_; // the last text line read that held something
     std::vector<Zone> zones_;
     int linesOpen_ = 0;
-    bool looseLine_ = false; // words outside any line zone are being gathered into a line
+    bool looseLine_ = false;    // words outside any line zone are being gathered into a line
     bool charsPending_ = false; // characters were appended: a blank ends their word
-    std::string current_;  // the line being read
-    std::string pending_;  // the previous line, not written yet
+    std::string current_;       // the line being read
+    std::string pending_;       // the previous line, not written yet
 };
 
 int TextLayerConverter::Get() {
@@ -239,7 +240,8 @@ bool TextLayerConverter::Expression() {
 // The keyword after a "(" (in any letter case); false when it names no zone.
 bool TextLayerConverter::OpenZone() {
     std::string keyword;
-    while (!IsDelimiter(Peek()) && keyword.size() < 8) keyword += engine::FoldAsciiCase(static_cast<char>(Get()));
+    while (!IsDelimiter(Peek()) && keyword.size() < 8)
+        keyword += engine::FoldAsciiCase(static_cast<char>(Get()));
     if (!IsDelimiter(Peek())) return false;
     for (std::size_t k = 0; k < kKeywords.size(); ++k) {
         if (keyword != kKeywords[k]) continue;

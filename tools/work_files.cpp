@@ -21,7 +21,8 @@ pid_t OwnerOf(std::string_view name) {
     name.remove_prefix(kPrefix.size());
     long pid = 0;
     std::size_t i = 0;
-    for (; i < name.size() && i < 10 && name[i] >= '0' && name[i] <= '9'; ++i) pid = pid * 10 + (name[i] - '0');
+    for (; i < name.size() && i < 10 && name[i] >= '0' && name[i] <= '9'; ++i)
+        pid = pid * 10 + (name[i] - '0');
     // The pid is followed by "-" and six characters of mkstemp.
     if (i == 0 || i + 7 > name.size() || name[i] != '-' || pid <= 0 || pid > 0x7fffffff) return 0;
     return static_cast<pid_t>(pid);

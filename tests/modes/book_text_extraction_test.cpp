@@ -154,7 +154,8 @@ TEST(BookTextExtractionOfABrokenPage, LeavesOutThePageWhoseTextCannotBeRead) {
                           "# -------------------------------------\r\nselect 3\r\n" +
                           testsupport::PageText(book, 3) + "save\r\n");
     EXPECT_EQ(e.problems.unreadPages, std::vector<int>{2});
-    EXPECT_NE(e.problems.reason.find("Text layer hierarchy is corrupt"), std::string::npos) << e.problems.reason;
+    EXPECT_NE(e.problems.reason.find("Text layer hierarchy is corrupt"), std::string::npos)
+        << e.problems.reason;
 }
 
 // A book of `pages` copies of one page, each with the line "page N", except the
@@ -169,7 +170,8 @@ void MakeBookWithDamagedPages(const std::string& book, int pages, const std::vec
     std::string script;
     for (int p = 1; p <= pages; ++p) {
         const bool bad = std::find(damaged.begin(), damaged.end(), p) != damaged.end();
-        std::string text = p == 1 && !firstPageText.empty() ? firstPageText : "\"page " + std::to_string(p) + "\"";
+        std::string text =
+            p == 1 && !firstPageText.empty() ? firstPageText : "\"page " + std::to_string(p) + "\"";
         script += "select " + std::to_string(p) + "\nset-txt\n(page 0 0 200 200 (line " +
                   (bad ? "10 10 10 40 " : "10 10 190 40 ") + text + "))\n.\n";
     }
@@ -210,8 +212,8 @@ TEST(BookTextExtractionOfDamagedPages, FindsThemInAFewRunsAndKeepsEveryOtherPage
         std::string expected = "select; remove-txt\r\n";
         for (int p = 1; p <= c.pages; ++p)
             if (std::find(c.damaged.begin(), c.damaged.end(), p) == c.damaged.end())
-                expected += "# -------------------------------------\r\nselect " + std::to_string(p) + "\r\n" +
-                            testsupport::PageText(book, p);
+                expected += "# -------------------------------------\r\nselect " + std::to_string(p) +
+                            "\r\n" + testsupport::PageText(book, p);
         EXPECT_EQ(e.text, expected + "save\r\n");
     }
 }

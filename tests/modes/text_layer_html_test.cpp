@@ -145,8 +145,9 @@ TEST(ConvertTextLayerToHtml, AcceptsEveryLayoutDjvusedKeeps) {
          "(page 0 0 9 9\n (para 0 0 9 9\n  (word 1 2 3 4 \"a\")\n  (word 1 2 3 4 \"b\"))\n"
          " (line 1 2 3 4 \"c\"))",
          "a b c "}, // paragraphs follow each other without a row break
-        {"characters in words", "(page 0 0 9 9\n (line 1 2 3 4\n  (word 1 2 3 4\n   (char 1 2 3 4 \"a\")\n"
-                                "   (char 1 2 3 4 \"b\"))\n  (word 1 2 3 4 \"cd\")))",
+        {"characters in words",
+         "(page 0 0 9 9\n (line 1 2 3 4\n  (word 1 2 3 4\n   (char 1 2 3 4 \"a\")\n"
+         "   (char 1 2 3 4 \"b\"))\n  (word 1 2 3 4 \"cd\")))",
          "ab cd "},
         {"characters straight in a line and in a page",
          "(page 0 0 9 9\n (line 1 2 3 4\n  (char 1 2 3 4 \"o\")\n  (char 1 2 3 4 \"k\"))\n"
@@ -170,7 +171,8 @@ TEST(ConvertTextLayerToHtml, ReportsInputThatIsNoTextLayer) {
     };
     const Case cases[] = {
         {"an unknown expression", "select 1\n(junk 1 2\n", "Invalid line:\n\"(junk 1 2\""},
-        {"an unknown zone", "(page 0 0 9 9\n (table 1 2 3 4 \"x\"))\n", "Invalid PAGE line:\n\" (table 1 2 3 4 \"x\"))\""},
+        {"an unknown zone", "(page 0 0 9 9\n (table 1 2 3 4 \"x\"))\n",
+         "Invalid PAGE line:\n\" (table 1 2 3 4 \"x\"))\""},
         {"a string without its closing quote", "(page 0 0 9 9\n (line 1 2 3 4\n  (word 1 2 3 4 \"x)))\n",
          "Invalid LINE line:\n\"  (word 1 2 3 4 \"x)))\""},
         {"the end inside a line element", "(page 0 0 9 9\n (line 1 2 3 4\n  (word 1 2 3 4 \"x\")\n",
@@ -328,16 +330,17 @@ TEST(ConvertTextLayerToHtml, ConvertsRandomLayoutsThatDjvusedKeeps) {
     // A zone of kind k: either a text (a new word) or children of later kinds.
     std::function<std::string(int, int)> zone = [&](int kind, int depth) {
         const int x = static_cast<int>(next(300)) - 10, y = static_cast<int>(next(300)) - 10;
-        std::string text = std::string("(") + kinds[kind] + " " + std::to_string(x) + " " + std::to_string(y) +
-                           " " + std::to_string(x + 20 + static_cast<int>(next(60))) + " " +
-                           std::to_string(y + 20 + static_cast<int>(next(60)));
+        std::string text = std::string("(") + kinds[kind] + " " + std::to_string(x) + " " +
+                           std::to_string(y) + " " + std::to_string(x + 20 + static_cast<int>(next(60))) +
+                           " " + std::to_string(y + 20 + static_cast<int>(next(60)));
         if (kind == 6 || depth > 3 || next(4) == 0) {
             words.push_back("w" + std::to_string(++wordCount));
             return text + " \"" + words.back() + "\")";
         }
         const unsigned children = 1 + next(3);
         for (unsigned i = 0; i < children; ++i)
-            text += "\n" + zone(kind + 1 + static_cast<int>(next(static_cast<unsigned>(6 - kind))), depth + 1);
+            text +=
+                "\n" + zone(kind + 1 + static_cast<int>(next(static_cast<unsigned>(6 - kind))), depth + 1);
         return text + ")";
     };
     std::string script;

@@ -264,7 +264,8 @@ TEST_F(TextLayerPages, ExtractCompressesTheHtmlOnlyWhenItWroteOne) {
 // no half-written text or HTML file is left, an older file of that name stays.
 TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
     TempDir books;
-    const std::string damaged = books / "damaged.djvu", noBook = books / "no book.djvu", big = books / "big.djvu";
+    const std::string damaged = books / "damaged.djvu", noBook = books / "no book.djvu",
+                      big = books / "big.djvu";
     ASSERT_TRUE(testbooks::MakeLinedBook(damaged, 3));
     testsupport::WriteFile(books / "bad.txt",
                            "select 2\nset-txt\n(page 0 0 200 200 (line 10 10 10 40 \"bad\"))\n.\nsave\n");
@@ -285,7 +286,8 @@ TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
     page.check(ids::extract_page::kConvertHtml, true);
     page.addBook(big);
     ASSERT_EQ(page.OnProcessExtract(), 1);
-    const auto textSize = fs::file_size(out / "big.djvu.txt"), htmlSize = fs::file_size(out / "big.djvu.html");
+    const auto textSize = fs::file_size(out / "big.djvu.txt"),
+               htmlSize = fs::file_size(out / "big.djvu.html");
     ASSERT_LT(textSize, htmlSize);
     fs::remove(out / "big.djvu.html");
     testsupport::WriteFile((out / "big.djvu.txt").string(), "an older text file\n");
@@ -299,7 +301,8 @@ TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
     };
     const Case cases[] = {
         {"a page whose text cannot be read", damaged, 0,
-         "Pages 2 of file:\n" + damaged + "\ncould not be read and are missing from its OCR text file:\n\n", true, true},
+         "Pages 2 of file:\n" + damaged + "\ncould not be read and are missing from its OCR text file:\n\n",
+         true, true},
         {"a file that is no book", noBook, 0, "Can't read the text layer of file:\n" + noBook + "\n\n", false,
          false},
         {"a full disk for the text file", big, textSize / 2,
@@ -367,7 +370,8 @@ TEST_F(TextLayerPages, ExtractRefusesAMissingOutputFolderAndGoesOnPastAFileItCan
     page.setText(ids::extract_page::kOutputFolder, work / "out");
     EXPECT_EQ(page.OnProcessExtract(), 0);
     ASSERT_EQ(prompts.messages().size(), 2u);
-    EXPECT_TRUE(prompts.messages()[1].text.starts_with("Can't write file:\n" + work / "out/first.djvu.txt" + "\n\n"))
+    EXPECT_TRUE(
+        prompts.messages()[1].text.starts_with("Can't write file:\n" + work / "out/first.djvu.txt" + "\n\n"))
         << prompts.messages()[1].text;
     EXPECT_EQ(ReadFile(work / "out/second.djvu.txt"), PerPageFile(second));
 }
@@ -451,7 +455,7 @@ TEST_F(TextLayerPages, RemoveSaysWhyABookWasNotChangedAndGoesOn) {
     struct Case {
         const char* what;
         std::function<bool(const std::string& folder, const std::string& book)> fault; // false: cannot here
-        std::string reason;                                                             // "": any
+        std::string reason;                                                            // "": any
     };
     std::unique_ptr<testsupport::FileSizeLimit> limit;
     std::unique_ptr<testsupport::ReadOnly> readOnly;
@@ -459,22 +463,26 @@ TEST_F(TextLayerPages, RemoveSaysWhyABookWasNotChangedAndGoesOn) {
     const Case cases[] = {
         {"a page range beyond the book", [](const std::string&, const std::string&) { return true; },
          "page \"3\" not found"},
-        {"a damaged book", [](const std::string&, const std::string& book) {
+        {"a damaged book",
+         [](const std::string&, const std::string& book) {
              testsupport::WriteFile(book, "AT&TFORM, but not really\n");
              return true;
          },
          ""},
-        {"a read-only book", [&](const std::string&, const std::string& book) {
+        {"a read-only book",
+         [&](const std::string&, const std::string& book) {
              readOnly = std::make_unique<testsupport::ReadOnly>(book);
              return readOnly->made;
          },
          denied},
-        {"a folder that may not be written", [&](const std::string& folder, const std::string&) {
+        {"a folder that may not be written",
+         [&](const std::string& folder, const std::string&) {
              readOnly = std::make_unique<testsupport::ReadOnly>(folder);
              return readOnly->made;
          },
          denied},
-        {"a full disk", [&](const std::string&, const std::string& book) {
+        {"a full disk",
+         [&](const std::string&, const std::string& book) {
              limit = std::make_unique<testsupport::FileSizeLimit>(fs::file_size(book) / 2);
              return true;
          },
@@ -568,7 +576,8 @@ TEST_F(TextLayerPages, RemoveKeepsModeAndOwnerAndAsksBeforeSplittingHardLinks) {
     prompts.answerMessage(platform::IdNo);
     EXPECT_EQ(page.OnProcessRemove(), 0);
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_TRUE(prompts.messages()[0].text.ends_with("has 1 more names (hard links) that would keep the old file. Continue?"));
+    EXPECT_TRUE(prompts.messages()[0].text.ends_with(
+        "has 1 more names (hard links) that would keep the old file. Continue?"));
     EXPECT_EQ(ReadFile(book), linked);
     prompts.answerMessage(platform::IdYes);
     EXPECT_EQ(page.OnProcessRemove(), 1);

@@ -1,12 +1,13 @@
 // Work files: a name of their own for every run, even for runs of several
 // processes started together in one folder, and short enough beside any name;
-// what ended processes left behind goes, what running ones hold stays.
+// what ended or killed processes left behind goes, what running ones hold stays.
 #include "work_files.h"
 
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -70,20 +71,42 @@ TEST(WorkFiles, NamesAreShortAndLeftoversOfEndedProcessesGo) {
     EXPECT_LE(name.size(), 30u); // fits beside a book name of any length
     EXPECT_EQ((fs::status(mine).permissions() & fs::perms::owner_write), fs::perms::owner_write);
 
-    // A process that has ended: its pid no longer runs.
+    // A run killed while it writes: its half-written file stays until a later run
+    // in that folder, which removes it since its process is gone.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
     const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
+    if (gone == 0) {
+        const std::string path = tools::CreateWorkFile(folder, ".txt");
+        testsupport::WriteFile(path, std::string(100000, 'x'));
+        const char made = path.empty() ? 'n' : 'y';
+        if (::write(pipeEnds[1], &made, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
     ASSERT_GT(gone, 0);
+    char made = 0;
+    ASSERT_EQ(::read(pipeEnds[0], &made, 1), 1);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(made, 'y');
+    ::kill(gone, SIGKILL);
     ::waitpid(gone, nullptr, 0);
+    std::string killed;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".lvt" + std::to_string(gone) + "-"))
+            killed = entry.path();
+    ASSERT_FALSE(killed.empty());
     const std::string leftover = folder + "/.lvt" + std::to_string(gone) + "-AbCdEf";
     const std::string running = folder + "/.lvt1-AbCdEf.txt"; // init always runs
-    const std::string others[] = {folder + "/.lvtx-AbCdEf", folder + "/book.djvu", folder + "/.lvt" +
-                                                                                         std::to_string(gone)};
+    const std::string others[] = {folder + "/.lvtx-AbCdEf", folder + "/book.djvu",
+                                  folder + "/.lvt" + std::to_string(gone)};
     for (const std::string& path : {leftover, running}) testsupport::WriteFile(path, "x");
     for (const std::string& path : others) testsupport::WriteFile(path, "x");
     fs::create_directories(folder + "/.lvt" + std::to_string(gone) + "-folder");
 
     tools::RemoveLeftoverWorkFiles(folder);
+    EXPECT_FALSE(fs::exists(killed));
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(running));
     EXPECT_TRUE(fs::exists(mine)); // this process runs

@@ -4,9 +4,9 @@
 #include "burn.h"
 #include "burn_copy.h"
 #include "dialog_driver.h"
-#include "file_faults.h"
 #include "djvu_book.h"
 #include "djvused_progress_window.h"
+#include "file_faults.h"
 #include "ids/controls.h"
 #include "process_runner.h"
 #include "screenshot.h"
@@ -119,24 +119,28 @@ TEST(BurnDjvuFile, FailuresSayWhyAndLeaveTheBookAsItWas) {
     std::unique_ptr<testsupport::FileSizeLimit> limit;
     std::unique_ptr<testsupport::ReadOnly> readOnly;
     const Case cases[] = {
-        {"a full disk", [&](const std::string&, const std::string& book) {
+        {"a full disk",
+         [&](const std::string&, const std::string& book) {
              limit = std::make_unique<testsupport::FileSizeLimit>(std::filesystem::file_size(book) / 2);
              return true;
          },
          "File too large", [&](const std::string&, const std::string&) { limit.reset(); }},
-        {"a read-only book", [&](const std::string&, const std::string& book) {
+        {"a read-only book",
+         [&](const std::string&, const std::string& book) {
              readOnly = std::make_unique<testsupport::ReadOnly>(book);
              return readOnly->made;
          },
          ::geteuid() == 0 ? "Operation not permitted" : "Permission denied",
          [&](const std::string&, const std::string&) { readOnly.reset(); }},
-        {"a folder that may not be written", [&](const std::string& dir, const std::string&) {
+        {"a folder that may not be written",
+         [&](const std::string& dir, const std::string&) {
              readOnly = std::make_unique<testsupport::ReadOnly>(dir);
              return readOnly->made;
          },
          ::geteuid() == 0 ? "Operation not permitted" : "Permission denied",
          [&](const std::string&, const std::string&) { readOnly.reset(); }},
-        {"a script djvused refuses", [](const std::string& dir, const std::string&) {
+        {"a script djvused refuses",
+         [](const std::string& dir, const std::string&) {
              testsupport::WriteFile(dir + "/ocr.txt", "select 9\nremove-txt\nsave\n");
              return true;
          },
@@ -157,7 +161,8 @@ TEST(BurnDjvuFile, FailuresSayWhyAndLeaveTheBookAsItWas) {
         // A failure after djvused ran waits in the progress window for Exit.
         prompts.atMessage = [] {
             if (tools::CurrentProgressWindow())
-                QTimer::singleShot(0, [] { drive::Click(*tools::CurrentProgressWindow(), ids::djvused_progress::kCancel); });
+                QTimer::singleShot(
+                    0, [] { drive::Click(*tools::CurrentProgressWindow(), ids::djvused_progress::kCancel); });
         };
         EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 0);
         if (c.undo) c.undo(dir.Path().string(), book);
