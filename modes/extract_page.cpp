@@ -43,22 +43,6 @@ std::string OutputFile(const std::string& folder, const std::string& name, const
     return path + name + ending;
 }
 
-// A file being written under its own name, removed unless it is given its final one.
-struct WorkFile {
-    explicit WorkFile(std::string made) : path(std::move(made)) {}
-    ~WorkFile() {
-        if (!path.empty()) ::unlink(path.c_str());
-    }
-    WorkFile(const WorkFile&) = delete;
-    WorkFile& operator=(const WorkFile&) = delete;
-    bool Commit(const std::string& finalPath) {
-        if (::rename(path.c_str(), finalPath.c_str()) != 0) return false;
-        path.clear();
-        return true;
-    }
-    std::string path;
-};
-
 // The converter's report without the blank lines around it.
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of("\n\r ");
@@ -214,15 +198,15 @@ bool ExtractPage::extractBook(int index, bool& toolMissing) {
 
     // The text is written under a name of its own and takes the file's name only
     // when it is complete: a failure or a crash never leaves half a file there.
-    WorkFile work(tools::CreateWorkFile(tools::FolderOf(textPath), ".txt"));
-    if (work.path.empty()) {
+    tools::WorkFile work(tools::FolderOf(textPath), ".txt");
+    if (work.Path().empty()) {
         noteFailure(ids::text::kCannotWriteFile, {textPath, tools::SystemReason(errno)});
         return false;
     }
     BookTextProblems problems;
     int written = kBookTextWriteFailed;
     {
-        File file(std::fopen(work.path.c_str(), "wb"));
+        File file(std::fopen(work.Path().c_str(), "wb"));
         if (!file) {
             noteFailure(ids::text::kCannotWriteFile, {textPath, tools::SystemReason(errno)});
             return false;
@@ -272,8 +256,8 @@ bool ExtractPage::writeHtml(const std::string& textPath, const std::string& html
         noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});
         return false;
     }
-    WorkFile work(tools::CreateWorkFile(tools::FolderOf(htmlPath), ".html"));
-    File html(work.path.empty() ? nullptr : std::fopen(work.path.c_str(), "wb"));
+    tools::WorkFile work(tools::FolderOf(htmlPath), ".html");
+    File html(work.Path().empty() ? nullptr : std::fopen(work.Path().c_str(), "wb"));
     if (!html) {
         noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});
         return false;

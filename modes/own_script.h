@@ -3,6 +3,8 @@
 // each other's text; they take the names the person chose only at the end.
 #pragma once
 
+#include "work_files.h"
+
 #include <string>
 
 namespace modes {
@@ -16,7 +18,7 @@ class OwnScript {
     OwnScript(const OwnScript&) = delete;
     OwnScript& operator=(const OwnScript&) = delete;
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return script_.Path(); }
     std::string HtmlPath() const;
     // Gives the script its final name, and the HTML, when one was written, the name
     // beside it; false (errno set, the failing file's path in `failed`) when a
@@ -24,7 +26,7 @@ class OwnScript {
     bool MoveTo(const std::string& finalScript, std::string& failed);
 
   private:
-    std::string path_;
+    tools::WorkFile script_;
 };
 
 } // namespace modes

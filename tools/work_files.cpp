@@ -63,6 +63,19 @@ std::string CreateWorkFile(const std::string& folder, const std::string& suffix)
     return std::string(name.data());
 }
 
+WorkFile::WorkFile(const std::string& folder, const std::string& suffix)
+    : path_(CreateWorkFile(folder, suffix)) {}
+
+WorkFile::~WorkFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+bool WorkFile::Commit(const std::string& finalPath) {
+    if (path_.empty() || ::rename(path_.c_str(), finalPath.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+}
+
 void RemoveLeftoverWorkFiles(const std::string& folder) {
     const std::string base = folder.empty() ? std::string(".") : folder;
     DIR* list = ::opendir(base.c_str());

@@ -15,6 +15,24 @@ namespace tools {
 // removed first.
 std::string CreateWorkFile(const std::string& folder, const std::string& suffix = "");
 
+// A work file that takes its final name only when it is complete: it is removed
+// unless Commit renamed it.
+class WorkFile {
+  public:
+    // Creates it (see CreateWorkFile); Path() is "" when that failed.
+    WorkFile(const std::string& folder, const std::string& suffix);
+    ~WorkFile();
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Renames it over `finalPath` in one step; false (errno set) when that fails.
+    bool Commit(const std::string& finalPath);
+
+  private:
+    std::string path_;
+};
+
 // Removes the work files in `folder` whose process no longer runs.
 void RemoveLeftoverWorkFiles(const std::string& folder);
 
