@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <mutex>
+#include <set>
 #include <signal.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -46,10 +48,19 @@ bool Running(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// Folders already cleared of leftovers by this process: once is enough, as this
+// process's own files are never leftovers.
+bool FirstVisit(const std::string& folder) {
+    static std::mutex lock;
+    static std::set<std::string> visited;
+    std::lock_guard guard(lock);
+    return visited.insert(folder).second;
+}
+
 } // namespace
 
 std::string CreateWorkFile(const std::string& folder, const std::string& suffix) {
-    RemoveLeftoverWorkFiles(folder);
+    if (FirstVisit(folder)) RemoveLeftoverWorkFiles(folder);
     std::string path = folder.empty() ? std::string(".") : folder;
     if (path.back() != '/') path += '/';
     path += std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX" + suffix;

@@ -12,7 +12,7 @@ namespace tools {
 // Creates an empty file (mode 0666 less the umask) with a new name in `folder` ending in
 // `suffix`, e.g. "folder/.lvt1234-Ab3dEf.txt". Returns its path, or "" with errno
 // set when it cannot be created. Leftovers of ended processes in that folder are
-// removed first.
+// removed first (the first time this process makes a file there).
 std::string CreateWorkFile(const std::string& folder, const std::string& suffix = "");
 
 // A work file that takes its final name only when it is complete: it is removed
