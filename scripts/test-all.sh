@@ -4,7 +4,9 @@
 #      and that every package the configure steps find comes from the install
 #      list (scripts/check-install-list.py);
 #   1. the normal build (GCC) with all unit, real-tool and GUI (offscreen) tests,
-#      and the accessibility smoke test under Xvfb;
+#      and the accessibility smoke test under Xvfb; then its Debian package,
+#      checked with lintian and tried in a clean Debian root
+#      (scripts/check-package.sh);
 #   2. the engine and console tests again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer (clang);
 #   3. every libFuzzer target for a bounded time (FUZZ_SECONDS, default 60),
@@ -23,6 +25,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 python3 scripts/check-install-list.py build
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+bash scripts/check-package.sh build
 
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DLINTAVA_GUI=OFF -DLINTAVA_SANITIZE=ON -DLINTAVA_FUZZ=ON
