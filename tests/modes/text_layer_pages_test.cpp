@@ -271,6 +271,9 @@ TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
                            "select 2\nset-txt\n(page 0 0 200 200 (line 10 10 10 40 \"bad\"))\n.\nsave\n");
     ASSERT_EQ(testsupport::BurnScript(damaged, books / "bad.txt").exitCode, 0);
     testsupport::WriteFile(noBook, "AT&TFORM, but not really\n");
+    // A book name of 255 bytes leaves no room for ".txt" in the output folder.
+    const std::string longBook = books / (std::string(250, 'n') + ".djvu");
+    ASSERT_TRUE(testbooks::MakeLinedBook(longBook, 1));
     // Ampersands grow fivefold in HTML: a disk can be full between the two files.
     ASSERT_TRUE(testsupport::MakeDjvuBook(big, 3, 200, 200, 100));
     std::string ampersands;
@@ -305,6 +308,10 @@ TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
          true, true},
         {"a file that is no book", noBook, 0, "Can't read the text layer of file:\n" + noBook + "\n\n", false,
          false},
+        {"a book name too long for its text file", longBook, 0,
+         "Can't write file:\n" + (out / (std::string(250, 'n') + ".djvu.txt")).string() +
+             "\n\nFile name too long",
+         false, false},
         {"a full disk for the text file", big, textSize / 2,
          "Can't write file:\n" + (out / "big.djvu.txt").string() + "\n\nFile too large", false, false},
         {"a full disk for the HTML", big, (textSize + htmlSize) / 2,
@@ -314,7 +321,8 @@ TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
         SCOPED_TRACE(c.what);
         const std::string name = fs::path(c.book).filename().string();
         const std::string textFile = (out / (name + ".txt")).string();
-        const std::string oldText = fs::exists(textFile) ? ReadFile(textFile) : "";
+        std::error_code error;
+        const std::string oldText = fs::exists(textFile, error) ? ReadFile(textFile) : "";
         prompts.clear();
         page.listClear(kList);
         page.addBook(c.book);
@@ -329,11 +337,11 @@ TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
         EXPECT_TRUE(prompts.messages()[0].text.starts_with(c.message)) << prompts.messages()[0].text;
         EXPECT_EQ(prompts.messages()[0].caption, "Error");
         EXPECT_TRUE(testsupport::WorkFilesIn(out.string()).empty());
-        EXPECT_EQ(fs::exists(out / (name + ".html")), c.htmlWritten);
+        EXPECT_EQ(fs::exists(out / (name + ".html"), error), c.htmlWritten);
         if (c.textWritten) {
             EXPECT_EQ(ReadFile(textFile), PerPageFile(c.book));
         } else {
-            EXPECT_EQ(fs::exists(textFile) ? ReadFile(textFile) : "", oldText);
+            EXPECT_EQ(fs::exists(textFile, error) ? ReadFile(textFile) : "", oldText);
         }
     }
     // The readable pages of the damaged book are all there.
