@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "start_files.h"
 #include "wizard_frame.h"
+#include "work_files.h"
 #include "workflow_pages.h"
 
 #include <QApplication>
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     engine::Ui().debugTrace = TraceFromEngine;
     // The workflow pages that exist so far; the others show a placeholder page.
     modes::RegisterWorkflowPages();
+
+    // Scripts a crashed run left in the temporary folder go now; those beside books
+    // and output files go when the next run works in that folder.
+    tools::RemoveLeftoverWorkFiles(tools::TemporaryFolder());
 
     gui::ReadLanguageSetting();
     gui::AppTitle() = gui::LangText(ids::text::kAppTitle); // no pack is loaded yet: always the built-in title
