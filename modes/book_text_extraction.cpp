@@ -60,7 +60,7 @@ int WritePerPage(const DjvusedRun& run, const std::string& book, int firstPage, 
 
 } // namespace
 
-int RunDjvusedHere(const std::string& arguments, std::size_t outputLimit,
+int RunDjvusedHere(const std::vector<std::string>& arguments, std::size_t outputLimit,
                    std::optional<std::string>& output) {
     return tools::fnStartDjvUsed(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, output,
                                  outputLimit);

@@ -10,16 +10,18 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace modes {
 
 // Runs djvused with these arguments, keeping at most `outputLimit` bytes of its
 // output; the process runner's result (see process_runner.h).
-using DjvusedRun = std::function<int(const std::string& arguments, std::size_t outputLimit,
+using DjvusedRun = std::function<int(const std::vector<std::string>& arguments, std::size_t outputLimit,
                                      std::optional<std::string>& output)>;
 
 // Runs djvused on the calling thread (tools::DjvusedDirectory()).
-int RunDjvusedHere(const std::string& arguments, std::size_t outputLimit, std::optional<std::string>& output);
+int RunDjvusedHere(const std::vector<std::string>& arguments, std::size_t outputLimit,
+                   std::optional<std::string>& output);
 
 // The output kept of the one run over a whole book; a book with more text is
 // read page by page.

@@ -166,6 +166,7 @@ void DecoderPage::ReadControls(decoder::DecoderBook& b) {
     b.MissingPages.clear();
     b.nLastPage = 0;
     b.nProcessed = 0;
+    b.nBlankPages = 0;
 }
 
 void DecoderPage::ShowRecord(const decoder::DecoderBook& b) {
@@ -231,7 +232,7 @@ void DecoderPage::selectionChanged() {
     int pages = 0;
     for (int index : listSelected(kBooks))
         if (const decoder::DecoderBook* b = book(index))
-            pages += static_cast<int>(b->MissingPages.size()) + b->nProcessed;
+            pages += static_cast<int>(b->MissingPages.size()) + b->nBlankPages + b->nProcessed;
     setText(kPages, std::to_string(pages));
     enableOptionGroup();
 }

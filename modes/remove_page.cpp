@@ -154,8 +154,9 @@ bool RemovePage::removeFromBook(int index, int firstPage, int lastPage) {
     tools::BurnCopy copy(book);
     int result = tools::kToolFailed;
     if (copy.Prepare()) {
-        const std::string arguments = script.empty() ? tools::DjvusedRemoveTextArguments(copy.WorkPath())
-                                                     : tools::DjvusedScriptArguments(script, copy.WorkPath());
+        const std::vector<std::string> arguments =
+            script.empty() ? tools::DjvusedRemoveTextArguments(copy.WorkPath())
+                           : tools::DjvusedScriptArguments(script, copy.WorkPath());
         std::optional<std::string> output;
         result = RunDjvusedKeepingAlive(arguments, tools::kToolOutputLimit, output);
         if (result == tools::kToolSucceeded)

@@ -27,26 +27,21 @@ std::string CurrentDir() {
     return fs::current_path().string();
 }
 
-// Restores the working directory that EnterFolder changes.
-struct KeepCurrentDir {
-    fs::path saved = fs::current_path();
-    ~KeepCurrentDir() { fs::current_path(saved); }
-};
-
 } // namespace
 
-TEST_F(HelperTest, EnterFolderMakesAnExistingFolderCurrent) {
-    KeepCurrentDir keep;
+// EnterFolder only looks: the working folder stays where it was, so that
+// relative paths given later still lead where the person meant.
+TEST_F(HelperTest, EnterFolderTellsAnExistingFolderWithoutEnteringIt) {
+    const std::string before = CurrentDir();
     fs::create_directory(dir.Path() / "sub");
+    testsupport::WriteFile(dir / "file", "");
     EXPECT_EQ(EnterFolder(dir / "sub/"), 1); // trailing "/" dropped
-    EXPECT_EQ(CurrentDir(), fs::canonical(dir.Path() / "sub").string());
-    EXPECT_EQ(EnterFolder(".."), 1); // relative paths work too
-    EXPECT_EQ(CurrentDir(), fs::canonical(dir.Path()).string());
+    EXPECT_EQ(EnterFolder("."), 1);          // relative paths work too
     EXPECT_EQ(EnterFolder("/"), 1);
-    EXPECT_EQ(CurrentDir(), "/");
     EXPECT_EQ(EnterFolder(dir / "missing"), 0);
+    EXPECT_EQ(EnterFolder(dir / "file"), 0);
     EXPECT_EQ(EnterFolder(""), 0);
-    EXPECT_EQ(CurrentDir(), "/"); // a failed test leaves the current folder
+    EXPECT_EQ(CurrentDir(), before);
 }
 
 namespace {

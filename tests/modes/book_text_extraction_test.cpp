@@ -109,9 +109,9 @@ TEST_F(BookTextExtraction, PerPageRunsTakeOverWhenTheOneRunCannotStandForThem) {
     EXPECT_EQ(cut.used, ExtractWay::PerPage);
     EXPECT_EQ(cut.text, expected);
 
-    const DjvusedRun failingWholeBook = [](const std::string& arguments, std::size_t limit,
+    const DjvusedRun failingWholeBook = [](const std::vector<std::string>& arguments, std::size_t limit,
                                            std::optional<std::string>& output) {
-        if (arguments.starts_with("-e output-txt ")) {
+        if (arguments.size() > 1 && arguments[1] == "output-txt") {
             output = "*** something went wrong\n";
             return tools::kToolFailed;
         }
@@ -145,7 +145,7 @@ TEST(BookTextExtractionOfABrokenPage, LeavesOutThePageWhoseTextCannotBeRead) {
 
 TEST_F(BookTextExtraction, AMissingDjvusedStopsBeforeTheSaveLine) {
     TempDir empty;
-    const DjvusedRun missing = [&empty](const std::string& arguments, std::size_t limit,
+    const DjvusedRun missing = [&empty](const std::vector<std::string>& arguments, std::size_t limit,
                                         std::optional<std::string>& output) {
         return tools::fnStartDjvUsed(empty.Path().string() + "/", "djvused", arguments, output, limit);
     };

@@ -1,9 +1,11 @@
 // The decoder page inside the wizard frame: real books decoded by the real
 // djvudecode into a folder, failed pages, the report, the disk-space pause and
 // the project file the run saves.
+#include "batch_mode_page.h"
 #include "blank_tiff.h"
 #include "decoder_page.h"
 #include "djvu_book.h"
+#include "frf_builder.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
 #include "project_file.h"
@@ -110,7 +112,7 @@ class DecoderPageTest : public PageTest {
   protected:
     // The run starts the decoder from the "decoder" folder beside the running
     // program: here the test's own folder, given a link to the built stand-in.
-    DecoderPageTest() : savedFolder_(fs::current_path()) {
+    DecoderPageTest() {
         const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "decoder";
         fs::create_directories(folder);
         std::error_code error;
@@ -119,9 +121,8 @@ class DecoderPageTest : public PageTest {
                                error);
     }
     ~DecoderPageTest() override {
-        fs::current_path(savedFolder_); // the run entered the output folder, which goes with the test
-
         modes::SetFreeSpaceQuery(nullptr);
+        gui::RegisterWizardPage(1, nullptr);
         gui::RegisterWizardPage(3, nullptr);
     }
     DecoderPage* open() {
@@ -139,7 +140,6 @@ class DecoderPageTest : public PageTest {
         fs::create_directories(out);
         return out.string();
     }
-    const fs::path savedFolder_;
     static std::vector<std::string> Files(const std::string& folder) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
@@ -201,10 +201,94 @@ TEST_F(DecoderPageTest, ThreeBooksWithADamagedPageFillTheFolderAndTheProject) {
     ASSERT_EQ(books.size(), 3u);
     EXPECT_EQ(books[0].path, first);
     EXPECT_EQ(books[1].path, second);
-    EXPECT_EQ(books[1].missingPages, (std::vector<std::uint16_t>{2}));
+    // The blank image stands in for the page: no missing page.
+    EXPECT_TRUE(books[1].missingPages.empty());
     EXPECT_EQ(books[1].lastPage, 3);
     EXPECT_EQ(counts, (std::vector<int>{2, 2, 1}));
     EXPECT_TRUE(books[0].missingPages.empty());
+}
+
+// The loop the program exists for: books decoded to images, one work file made
+// per image (as the OCR program makes them), the project file loaded into batch
+// mode and burned back. Every page gets its own text, whether the damaged page
+// got a blank image (which takes its place) or none (a missing page).
+TEST_F(DecoderPageTest, DecodedBooksGetEveryPageTextBackOnItsOwnPage) {
+    const auto wordFor = [](int book, int page) {
+        return std::string("bk") + static_cast<char>('a' + book) + "pg" + static_cast<char>('a' + page);
+    };
+    for (const bool createMissing : {true, false}) {
+        SCOPED_TRACE(createMissing ? "with blank pages" : "without blank pages");
+        const fs::path work = dir.Path() / (createMissing ? "blank" : "missing");
+        fs::create_directories(work / "out");
+        const std::string books[] = {(work / "first.djvu").string(), (work / "second.djvu").string()};
+        const int pageCounts[] = {4, 3};
+        for (int k = 0; k < 2; ++k)
+            ASSERT_TRUE(testsupport::MakeDjvuBook(books[k], pageCounts[k], 1000, 1400, 300));
+        DamagePage(books[0], 2);
+
+        DecoderPage* decoderPage = open();
+        ASSERT_NE(decoderPage, nullptr);
+        decoderPage->setText(page_ids::kOutputFolder, (work / "out").string());
+        decoderPage->onDrop({books[0], books[1]});
+        if (decoderPage->isChecked(page_ids::kCreateMissing) != createMissing)
+            drive::Click(*decoderPage, page_ids::kCreateMissing);
+        const std::string projectFile = (work / "books.dprj").string();
+        prompts.clear();
+        prompts.answerMessage(platform::IdYes);
+        prompts.answerFiles({projectFile});
+        std::string report;
+        bool reportShown = false;
+        CloseReportWhenShown(report, reportShown);
+        drive::Click(*decoderPage, page_ids::kProcess);
+        drive::Settle();
+        EXPECT_NE(report.find("Page 2: error extracting from file:"), std::string::npos) << report;
+
+        // One work file per image, holding the word of the page the image shows.
+        const std::vector<std::string> images = Files((work / "out").string());
+        ASSERT_EQ(images.size(), createMissing ? 7u : 6u);
+        fs::create_directories(work / "project");
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            const std::string word = wordFor(images[i][1] - 'a', std::stoi(images[i].substr(3, 4)));
+            testsupport::FrfPageSpec spec;
+            spec.width = 1000;
+            spec.height = 1400;
+            spec.frames.push_back(testsupport::FrfTextFrameSpec{
+                {testsupport::FrfTextBlock({std::u16string(word.begin(), word.end())})}});
+            char name[32];
+            std::snprintf(name, sizeof name, "page%04zu.frf", i + 1);
+            testsupport::BuildFrf(spec).Save((work / "project" / name).string());
+        }
+
+        backToModePage();
+        auto* batch = openPage<modes::BatchModePage>(ids::mode_page::kBatchModeButton);
+        ASSERT_NE(batch, nullptr);
+        using B = modes::BatchModePage;
+        batch->setText(B::kProject, (work / "project").string());
+        batch->setText(B::kOutput, (work / "out").string());
+        if (!batch->isChecked(B::kSaveOcr)) drive::Click(*batch, B::kSaveOcr);
+        if (!batch->isChecked(B::kIgnore)) drive::Click(*batch, B::kIgnore);
+        drive::Click(*batch, B::kIgnore); // on and off again: no test pass
+        prompts.clear();
+        batch->onDrop({projectFile});
+        ASSERT_EQ(batch->bookCount(), 2);
+        drive::Click(*batch, B::kProcess);
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().at(0).text;
+
+        for (int k = 0; k < 2; ++k)
+            for (int p = 1; p <= pageCounts[k]; ++p) {
+                const std::string text = testsupport::PageText(books[k], p);
+                const bool lost = !createMissing && k == 0 && p == 2;
+                std::size_t words = 0;
+                for (std::size_t at = text.find("\"bk"); at != std::string::npos;
+                     at = text.find("\"bk", at + 1))
+                    ++words;
+                EXPECT_EQ(words, lost ? 0u : 1u) << k << "/" << p << "\n" << text;
+                if (!lost) {
+                    EXPECT_NE(text.find(wordFor(k, p)), std::string::npos) << k << "/" << p << "\n" << text;
+                }
+            }
+        backToModePage();
+    }
 }
 
 TEST_F(DecoderPageTest, ABookWithoutAPageCountIsReportedOnceAndDecodedUntilTheDecoderFails) {

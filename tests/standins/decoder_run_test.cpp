@@ -1,4 +1,4 @@
-// The decoder's command line, run through the process runner, reaches the real
+// The decoder's arguments, run through the process runner, reaches the real
 // djvudecode, and its images serve as the size reference for blank pages.
 #include "blank_tiff.h"
 #include "decoder_book.h"
@@ -20,7 +20,7 @@ const std::string kDecoderDir = std::string(PROGRAM_DIR) + decoder::kDecoderFold
 int RunDecoder(const decoder::DecoderBook& book, int page, const std::string& output) {
     std::optional<std::string> printed;
     return tools::fnStartDjvUsed(kDecoderDir, decoder::kDecoderProgram,
-                                 decoder::DecoderCommandLine(book, page, output), printed);
+                                 decoder::DecoderArguments(book, page, output), printed);
 }
 
 TEST(DecoderRun, CommandLineDecodesThePage) {
