@@ -113,6 +113,9 @@ int DecoderPage::OnProcess() {
     bool stopped = false;
     for (int k = 0; k < books && !stopped; ++k) {
         decoder::DecoderBook& b = *book(k);
+        // This run's results replace those of an earlier run.
+        b.MissingPages.clear();
+        b.nLastPage = b.nProcessed = b.nBlankPages = 0;
         b.szPrefix = decoder::BookImagePrefix(naming, k, listText(kBooks, k));
         int count = 0;
         std::optional<std::string> output;

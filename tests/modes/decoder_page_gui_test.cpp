@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace {
@@ -562,12 +563,15 @@ TEST_F(DecoderPageTest, ControlsBecomeTheBookRecord) {
         page->setText(page_ids::kResizeWidth, c.width);
         decoder::DecoderBook book;
         book.nLastPage = book.nProcessed = 5;
+        book.MissingPages = {2};
         page->ReadControls(book);
         EXPECT_EQ(book.nDpi, c.nDpi) << c.dpi;
         EXPECT_EQ(book.nBitonalLevel, c.nLevel) << c.level;
         EXPECT_EQ(book.szPageRange, c.storedRange) << c.range;
         EXPECT_EQ(book.nResizeW, c.nResizeW) << c.width;
-        EXPECT_EQ(book.nLastPage + book.nProcessed, 0);
+        // What the last run decoded stays with the book.
+        EXPECT_EQ(book.nLastPage + book.nProcessed, 10);
+        EXPECT_EQ(book.MissingPages.size(), 1u);
     }
     // "To bitonal" clears "To gray" and enables the level; clearing it disables the level.
     drive::Click(*page, page_ids::kToGray);
@@ -576,6 +580,102 @@ TEST_F(DecoderPageTest, ControlsBecomeTheBookRecord) {
     EXPECT_TRUE(page->isEnabled(page_ids::kLevel));
     drive::Click(*page, page_ids::kToBitonal);
     EXPECT_FALSE(page->isEnabled(page_ids::kLevel));
+}
+
+// The options shown always belong to the selected book, also after the list has
+// changed under them; a book keeps what the last run decoded while the person
+// moves between books, so that the project saved afterwards holds every book.
+TEST_F(DecoderPageTest, EachBookKeepsItsOptionsAndCountersWhateverHappensToTheList) {
+    const std::string c = book("c.djvu", 1, 40, 40), a = book("a.djvu", 2, 40, 40),
+                      b = book("b.djvu", 1, 40, 40);
+    DecoderPage* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isEnabled(page_ids::kSaveProject));
+    const std::string out = outputFolder();
+    page->setText(page_ids::kOutputFolder, out);
+    page->onDrop({c, a, b});
+    const auto click = [page](const std::string& name) {
+        for (int i = 0; i < page->bookCount(); ++i)
+            if (page->listText(page_ids::kBooks, i) == name) {
+                page->listSetCurrent(page_ids::kBooks, i);
+                page->sendCommand(page_ids::kBooks, platform::SelChange);
+                return;
+            }
+        ADD_FAILURE() << name;
+    };
+    const auto dpiOf = [page](const std::string& name) {
+        for (int i = 0; i < page->bookCount(); ++i)
+            if (page->listText(page_ids::kBooks, i) == name) return page->book(i)->nDpi;
+        return -2;
+    };
+    const std::map<std::string, std::string> dpi = {{"a.djvu", "100"}, {"b.djvu", "200"}, {"c.djvu", "300"}};
+    for (const auto& [name, value] : dpi) {
+        click(name);
+        page->setText(page_ids::kDpi, value);
+    }
+    // Each change of the list, with c's options shown, then a click on every book.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> left;
+    };
+    const Step steps[] = {
+        {"sort", [&] { drive::Click(*page, page_ids::kSort); }, {"a.djvu", "b.djvu", "c.djvu"}},
+        {"up", [&] { drive::Click(*page, page_ids::kUp); }, {"a.djvu", "c.djvu", "b.djvu"}},
+        {"down", [&] { drive::Click(*page, page_ids::kDown); }, {"a.djvu", "b.djvu", "c.djvu"}},
+        {"delete",
+         [&] {
+             click("b.djvu");
+             drive::Click(*page, page_ids::kDeleteBooks);
+             click("c.djvu");
+         },
+         {"a.djvu", "c.djvu"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        click("c.djvu");
+        step.change();
+        std::vector<std::string> names;
+        for (int i = 0; i < page->bookCount(); ++i) names.push_back(page->listText(page_ids::kBooks, i));
+        EXPECT_EQ(names, step.left);
+        for (const std::string& name : step.left) {
+            click(name);
+            EXPECT_EQ(page->text(page_ids::kDpi), dpi.at(name)) << name;
+        }
+        for (const std::string& name : step.left)
+            EXPECT_EQ(std::to_string(dpiOf(name)), dpi.at(name)) << name;
+    }
+
+    // A run, then clicks between the books: the counters stay, the "Pages:"
+    // total tells them, and the saved project holds both books.
+    prompts.answerMessage(platform::IdNo);
+    drive::Click(*page, page_ids::kProcess);
+    drive::Settle();
+    click("a.djvu");
+    click("c.djvu");
+    click("a.djvu");
+    EXPECT_EQ(page->text(page_ids::kPages), "2");
+    EXPECT_EQ(page->book(1)->nProcessed, 1);
+    EXPECT_TRUE(page->isEnabled(page_ids::kSaveProject));
+    const std::string project = (dir.Path() / "books.dprj").string();
+    prompts.answerFiles({project});
+    drive::Click(*page, page_ids::kSaveProject);
+    decoder::DecoderProjectFile reader;
+    ASSERT_TRUE(reader.Open(project));
+    decoder::BatchBook entry;
+    int processed = 0;
+    std::vector<std::pair<std::string, int>> records;
+    while (reader.ReadRecord(entry, processed)) records.emplace_back(entry.path, entry.lastPage);
+    reader.Close();
+    EXPECT_EQ(records, (std::vector<std::pair<std::string, int>>{{a, 2}, {c, 1}}));
+
+    // Without books there is nothing to save.
+    click("a.djvu");
+    drive::Click(*page, page_ids::kDeleteBooks);
+    EXPECT_TRUE(page->isEnabled(page_ids::kSaveProject));
+    click("c.djvu");
+    drive::Click(*page, page_ids::kDeleteBooks);
+    EXPECT_FALSE(page->isEnabled(page_ids::kSaveProject));
 }
 
 TEST_F(DecoderPageTest, DropsAddBooksOnceAndAFolderAloneBecomesTheOutputFolder) {
