@@ -239,7 +239,7 @@ void BatchModePage::addChosenFiles() {
     std::string chosen;
     if (!gui::ChooseOpenFiles(
             this, ids::text::kChooseDjvuFile, WithSlash(s.szDjvuPath), chosen,
-            {{"DJVU Files", "*.djvu;*.djv"}, {"PDF Files", "*.pdf"}, {"All Files (*.*)", "*.*"}},
+            {{"DJVU Files", "*.djvu;*.djv"}, {"PDF Files", "*.pdf"}, {"All Files", "*"}},
             kChosenFilesSize))
         return;
     const std::vector<std::string> paths = gui::SplitMultipleSelection(chosen);
@@ -336,7 +336,7 @@ void BatchModePage::loadDecoderProject(const std::string* dropped) {
     if (dropped != nullptr) {
         path = *dropped;
     } else if (!gui::ChooseOpenFile(this, ids::text::kChooseDecoderProject, s.szDecoderPrj, path,
-                                    {{"Decoder projects", "*.dprj"}, {"All Files (*.*)", "*.*"}})) {
+                                    {{"Decoder projects", "*.dprj"}, {"All Files", "*"}})) {
         return;
     }
     s.szDecoderPrj = path;

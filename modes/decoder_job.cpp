@@ -231,7 +231,7 @@ int DecoderPage::OnProcess() {
 void DecoderPage::SaveProjectFile() {
     std::string file;
     if (!gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, "", file,
-                             {{"Decoder projects", "*.dprj"}, {"All Files", "*.*"}}, "dprj"))
+                             {{"Decoder projects", "*.dprj"}, {"All Files", "*"}}, "dprj"))
         return;
     if (bookCount() == 0) return;
     decoder::DecoderProjectFile project;

@@ -157,12 +157,12 @@ void ManualModePage::onCommand(int id, int code) {
     case kOutputBrowse:
         chosen = text(kOutput);
         if (gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, FolderWithSlash(chosen), chosen,
-                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}, "txt"))
+                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files", "*"}}, "txt"))
             setText(kOutput, chosen);
         break;
     case kDjvuBrowse:
         if (gui::ChooseOpenFile(this, ids::text::kChooseDjvuFile, FolderWithSlash(text(kDjvuFile)), chosen,
-                                {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}}))
+                                {{"DJVU Files", "*.djvu;*.djv"}, {"All Files", "*"}}))
             setText(kDjvuFile, chosen);
         break;
     case kTestProject:

@@ -29,7 +29,9 @@ void ConfigureZipDialog::onCommand(int id, int code) {
         request.mode = platform::FileMode::Open;
         request.title = gui::LangText(ids::text::kChooseZipFolder);
         request.initialFolder = gui::AppSettings().common.szWzipPath;
-        request.filters = {{"EXE Files", "*.exe"}, {"All Files (*.*)", "*.*"}};
+        // Any executable file can be the archiver, whatever its name.
+        request.filters = {{"Programs", "*"}};
+        request.executablesOnly = true;
         std::vector<std::string> chosen = platform::ChooseFiles(this, request);
         if (!chosen.empty()) setText(kPath, chosen.front());
     } else if (id == platform::IdOk) {

@@ -68,8 +68,9 @@ TEST(ConfigureZip, OkTakesOverBothFieldsAndDropsOneLeadingDot) {
     const auto& request = prompts.fileRequests()[0];
     EXPECT_EQ(request.title, "WinZip path");
     EXPECT_EQ(request.initialFolder, "/old/zipper");
-    ASSERT_EQ(request.filters.size(), 2u);
-    EXPECT_EQ(request.filters[1].pattern, "*.*");
+    ASSERT_EQ(request.filters.size(), 1u);
+    EXPECT_EQ(request.filters[0].pattern, "*");
+    EXPECT_TRUE(request.executablesOnly);
 }
 
 TEST(ConfigureZip, EmptyFieldKeepsTheDialogOpenWithFocusThere) {
