@@ -23,13 +23,6 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
     return CompareIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail) == 0;
 }
 
-// The script's path with a final ".txt" replaced by ".html" (appended otherwise).
-std::string HtmlPathFor(const std::string& outputPath) {
-    std::string base = outputPath;
-    if (base.size() > 4 && EndsWithIgnoringCase(base, ".txt")) base.resize(base.size() - 4);
-    return base + ".html";
-}
-
 // Messages that the desktop program shows in a box and the console prints.
 void ReportStartFailure(const std::string& text) {
     if (Ui().errorBox != nullptr)
@@ -187,6 +180,12 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
         if (FirstOutputFailure() != nullptr) break; // the rest would be lost as well
     }
     return finishRun(result);
+}
+
+std::string HtmlPathFor(const std::string& outputPath) {
+    std::string base = outputPath;
+    if (base.size() > 4 && EndsWithIgnoringCase(base, ".txt")) base.resize(base.size() - 4);
+    return base + ".html";
 }
 
 } // namespace engine

@@ -3,6 +3,8 @@
 // every file that fails, and returns a small result code.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 namespace engine {
@@ -20,5 +22,9 @@ enum ConversionResult {
 // html: also write an HTML page beside the script.
 int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCount, const uint16_t* skipList,
                   int html);
+
+// The HTML page written beside a script: its path with a final ".txt" replaced by
+// ".html" (appended otherwise).
+std::string HtmlPathFor(const std::string& outputPath);
 
 } // namespace engine

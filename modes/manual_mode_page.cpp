@@ -4,6 +4,7 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
+#include "driver.h"
 #include "enter_folder.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
@@ -44,8 +45,8 @@ void ManualModePage::onInit() {
     gui::AppSettings().manual.bDirectUtf8 = 1;
     for (int id : {kProject, kOutput, kDjvuFile}) limitText(id, 254);
     for (int id : {kFromPage, kToPage, kPageCount, kDjvuStartPage}) limitText(id, 4);
-    enable(kZipHtml, tools::ArchiverConfigured());
     fillControls();
+    tools::ApplyCompressionRule(*this, kZipHtml);
     acceptDrops(true);
 }
 
@@ -168,6 +169,10 @@ void ManualModePage::onCommand(int id, int code) {
     case kTestProject:
         testProject();
         break;
+    case kConfigureZip:
+        tools::ConfigureZip(this);
+        tools::ApplyCompressionRule(*this, kZipHtml);
+        break;
     case kProcess:
         processing_ = true;
         process();
@@ -254,6 +259,8 @@ void ManualModePage::process() {
         return;
     }
     if (returned != 0) return;
+    if (settings.bGenHtml && settings.bZipHtml && tools::ArchiverConfigured())
+        tools::CompressHtml(this, engine::HtmlPathFor(settings.szOutputPath));
 
     acceptDrops(false);
     const bool done =

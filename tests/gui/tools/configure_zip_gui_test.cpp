@@ -73,6 +73,22 @@ TEST(ConfigureZip, OkTakesOverBothFieldsAndDropsOneLeadingDot) {
     EXPECT_TRUE(request.executablesOnly);
 }
 
+TEST(ConfigureZip, WithoutAnArchiverTheBundledOneIsOffered) {
+    SettingsFile settings;
+    SetArchiver("", "");
+    Dlg dialog;
+    std::string path, extension;
+    QTimer::singleShot(0, [&] {
+        path = dialog.text(Dlg::kPath);
+        extension = dialog.text(Dlg::kExtension);
+        drive::Click(dialog, platform::IdCancel);
+    });
+    EXPECT_EQ(dialog.runModal(nullptr), 0);
+    EXPECT_EQ(path, tools::ProgramDirectory() + "lintava-zip");
+    EXPECT_EQ(extension, "zip");
+    EXPECT_EQ(gui::AppSettings().common.szWzipPath, ""); // taken over only with OK
+}
+
 TEST(ConfigureZip, EmptyFieldKeepsTheDialogOpenWithFocusThere) {
     SettingsFile settings;
     SetArchiver("/old/zipper", "rar");
