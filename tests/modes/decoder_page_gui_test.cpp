@@ -95,18 +95,8 @@ void CloseReportWhenShown(std::string& report, bool& shown) {
         5);
 }
 
-// Spoils the bilevel data of page `page` (from 1) of a bundled book, so that
-// decoding that page fails while the book's directory stays readable.
 void DamagePage(const std::string& book, int page) {
-    std::fstream file(book, std::ios::in | std::ios::out | std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::size_t at = 0;
-    for (int i = 0; i < page; ++i) at = bytes.find("Sjbz", at + 1);
-    ASSERT_NE(at, std::string::npos);
-    for (std::size_t i = at + 8; i < at + 8 + 40 && i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(0xFF ^ i);
-    file.seekp(0);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    testsupport::DamageDjvuPage(book, page);
 }
 
 class DecoderPageTest : public PageTest {

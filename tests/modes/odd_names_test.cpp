@@ -9,9 +9,13 @@
 #include "djvu_book.h"
 #include "extract_page.h"
 #include "manual_mode_page.h"
+#include "modal_steps.h"
 #include "page_fixture.h"
 #include "picture_dump_page.h"
 #include "remove_page.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,24 @@ std::string RealProgram(const std::string& name) {
         if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0) return folder + "/" + name;
     }
     return "/usr/bin/" + name;
+}
+
+// Closes the decoding window once its run has ended with problems; false while
+// it has not.
+bool CloseDecodingReport() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != "DecodingWindow" || !top->isVisible()) continue;
+        QAbstractButton *view = nullptr, *stop = nullptr;
+        for (auto* button : top->findChildren<QAbstractButton*>()) {
+            const int id = button->property("ctrlId").toInt();
+            if (id == ids::decoding_window::kViewErrors) view = button;
+            if (id == ids::decoding_window::kStop) stop = button;
+        }
+        if (view == nullptr || stop == nullptr || !view->isEnabled()) return false;
+        stop->click();
+        return true;
+    }
+    return false;
 }
 
 class OddNameTest : public PageTest {
@@ -216,22 +238,29 @@ TEST_F(OddNameTest, EveryWorkflowHandsTheNameOverWhole) {
          }},
         {"decoder",
          [&](const std::string& at) {
-             fs::create_directory("out");
+             // The second page fails and gets a blank image in a folder whose name is quoted.
+             testsupport::DamageDjvuPage(book, 2);
+             fs::create_directory("\"out\"");
              auto* page = openPage<modes::DecoderPage>(ids::mode_page::kDecoderModeButton);
              ASSERT_NE(page, nullptr);
-             page->setText(ids::decoder_page::kOutputFolder, at + "out");
+             page->setText(ids::decoder_page::kOutputFolder, at + "\"out\"");
              page->onDrop({at + book});
              drive::Click(*page, ids::decoder_page::kNameAsBook);
+             if (!page->isChecked(ids::decoder_page::kCreateMissing))
+                 drive::Click(*page, ids::decoder_page::kCreateMissing);
+             modestest::When(
+                 CloseDecodingReport, [] {}, 5);
              prompts.answerMessage(platform::IdNo); // no project file
              drive::Click(*page, ids::decoder_page::kProcess);
-             const std::string image = "my_\"best\"_book_$(x);ünï.djvu_0001.tif";
-             EXPECT_TRUE(fs::exists("out/" + image));
+             const std::string image = "my_\"best\"_book_$(x);ünï.djvu_000";
+             for (const char* number : {"1", "2"})
+                 EXPECT_TRUE(fs::exists("\"out\"/" + image + number + ".tif"));
              const std::vector<ToolRun> runs = takeRuns();
              ASSERT_EQ(runs.size(), 3u);
              EXPECT_EQ(runs[0].arguments, (Args{"-e", "n", at + book}));
              EXPECT_EQ(runs[1].program, "djvudecode");
              EXPECT_EQ(runs[1].arguments, (Args{"--layer=all", "--output-format=tif", "--page-range=1",
-                                                at + book, at + "out/" + image}));
+                                                at + book, at + "\"out\"/" + image + "1.tif"}));
          }},
         {"picture dump",
          [&](const std::string& at) {
