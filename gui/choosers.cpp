@@ -28,8 +28,8 @@ std::string FolderOf(const std::string& path) {
 int ChooseOpenFile(platform::Dialog* owner, int titleId, const std::string& initialFolder,
                    std::string& result, const std::vector<FileFilter>& filters) {
     result.clear();
-    const auto paths = platform::ChooseFiles(
-        owner, Request(platform::FileMode::Open, titleId, initialFolder, filters, ""));
+    const auto paths =
+        platform::ChooseFiles(owner, Request(platform::FileMode::Open, titleId, initialFolder, filters, ""));
     if (paths.empty()) return 0;
     result = paths.front();
     return 1;
