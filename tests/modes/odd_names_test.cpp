@@ -1,7 +1,7 @@
 // Every workflow that takes a book or a project, on a book and a project whose
 // name holds quotes, blanks, shell characters and non-ASCII letters, given by a
 // relative path and by an absolute one. Probes beside this test program stand in
-// for djvused and djvudecode: each records the working folder and the argument
+// for djvused, djvudecode and the archiver: each records the working folder and the argument
 // vector it received, then runs the real program, so that the work is done too.
 #include "batch_mode_page.h"
 #include "burn_ocr_page.h"
@@ -12,6 +12,7 @@
 #include "modal_steps.h"
 #include "page_fixture.h"
 #include "picture_dump_page.h"
+#include "program_paths.h"
 #include "remove_page.h"
 
 #include <QAbstractButton>
@@ -98,6 +99,7 @@ class OddNameTest : public PageTest {
         setenv("ARGV_PROBE_LOG", log_.c_str(), 1);
         setenv("ARGV_PROBE_djvused", RealProgram("djvused").c_str(), 1);
         setenv("ARGV_PROBE_djvudecode", DJVUDECODE_PATH, 1);
+        setenv("ARGV_PROBE_lintava_zip", LINTAVA_ZIP_PATH, 1);
     }
     ~OddNameTest() override {
         fs::current_path(startFolder_);
@@ -183,13 +185,16 @@ TEST_F(OddNameTest, EveryWorkflowHandsTheNameOverWhole) {
          [&](const std::string& at) {
              makeLocalProject(projectName, 2);
              fs::create_directory("out");
+             // The HTML page goes to the archiver standing beside the test program.
+             writeSettings("[common]\nwzip_path=" + gui::GetModuleDir() + "lintava-zip\nwzip_ext=zip\n");
              auto* page = openPage<modes::BatchModePage>(ids::mode_page::kBatchModeButton);
              ASSERT_NE(page, nullptr);
              using B = modes::BatchModePage;
              page->setText(B::kProject, at + projectName);
              page->setText(B::kOutput, at + "out");
              if (!page->isChecked(B::kSaveOcr)) drive::Click(*page, B::kSaveOcr);
-             if (page->isChecked(B::kHtml)) drive::Click(*page, B::kHtml);
+             if (!page->isChecked(B::kHtml)) drive::Click(*page, B::kHtml);
+             if (!page->isChecked(B::kZipHtml)) drive::Click(*page, B::kZipHtml);
              if (!page->isChecked(B::kIgnore)) drive::Click(*page, B::kIgnore);
              drive::Click(*page, B::kIgnore);
              page->onDrop({at + book});
@@ -198,11 +203,15 @@ TEST_F(OddNameTest, EveryWorkflowHandsTheNameOverWhole) {
              drive::Click(*page, B::kProcess);
              EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().at(0).text;
              const std::vector<ToolRun> runs = takeRuns();
-             ASSERT_EQ(runs.size(), 2u);
+             ASSERT_EQ(runs.size(), 3u);
              EXPECT_EQ(runs[0].arguments, (Args{"-e", "n", at + book}));
-             ASSERT_EQ(runs[1].arguments.size(), 3u);
-             EXPECT_EQ(runs[1].arguments[1], at + "out/" + book + ".txt");
-             ExpectWorkCopyOf(runs[1].arguments[2], book);
+             EXPECT_EQ(runs[1].program, "lintava-zip");
+             EXPECT_EQ(runs[1].arguments,
+                       (Args{"-a", at + "out/" + book + ".zip", at + "out/" + book + ".html"}));
+             EXPECT_EQ(testsupport::ReadFile("out/" + book + ".zip").substr(0, 2), "PK");
+             ASSERT_EQ(runs[2].arguments.size(), 3u);
+             EXPECT_EQ(runs[2].arguments[1], at + "out/" + book + ".txt");
+             ExpectWorkCopyOf(runs[2].arguments[2], book);
              EXPECT_NE(bookText(book), "");
          }},
         {"extract",
