@@ -6,6 +6,7 @@
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "settings.h"
+#include "start_files.h"
 #include "wizard_frame.h"
 #include "workflow_pages.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     gui::AppTitle() = gui::LangText(ids::text::kAppTitle); // no pack is loaded yet: always the built-in title
 
     gui::WizardFrame frame;
+    gui::OpenFilesAtStart(frame, QApplication::arguments());
     if (frame.runModal(nullptr) < 0) gui::FatalError(ids::text::kCannotInitialize);
     gui::CloseDebugTrace();
     return 0;
