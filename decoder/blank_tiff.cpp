@@ -68,12 +68,6 @@ bool ReadResolution(std::FILE* file, std::uint32_t offset, bool& readFailed, int
 
 } // namespace
 
-std::string StripPathQuotes(std::string_view path) {
-    for (int i = 0; i < 3 && !path.empty() && path.front() == '"'; ++i) path.remove_prefix(1);
-    for (int i = 0; i < 3 && !path.empty() && path.back() == '"'; ++i) path.remove_suffix(1);
-    return std::string(path);
-}
-
 std::vector<std::uint8_t> WhiteGroup4Strip(int height) {
     std::vector<std::uint8_t> strip(static_cast<std::size_t>(height + 31) / 8, 0);
     std::size_t bit = 0;
@@ -100,7 +94,7 @@ void ResolutionFraction(int resolution, std::uint32_t& numerator, std::uint32_t&
 
 int WriteBlankTiff(int width, int height, int resolution, const std::string& path) {
     if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return 0;
-    File file(std::fopen(StripPathQuotes(path).c_str(), "wb"));
+    File file(std::fopen(path.c_str(), "wb"));
     if (!file) return 0;
 
     const auto strip = WhiteGroup4Strip(height);
@@ -149,7 +143,7 @@ int WriteBlankTiff(int width, int height, int resolution, const std::string& pat
 
 int ReadTiffInfo(const std::string& path, int& width, int& height, int& xResolution, int& yResolution) {
     width = height = xResolution = yResolution = -1;
-    File file(std::fopen(StripPathQuotes(path).c_str(), "rb"));
+    File file(std::fopen(path.c_str(), "rb"));
     if (!file) return 0;
 
     std::uint8_t header[8];

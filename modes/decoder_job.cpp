@@ -6,6 +6,7 @@
 #include "blank_tiff.h"
 #include "choosers.h"
 #include "disk_space.h"
+#include "djvused_keeping_alive.h"
 #include "enter_folder.h"
 #include "ids/strings.h"
 #include "language_pack.h"
@@ -47,13 +48,14 @@ std::string Format(int textId, const std::string& value) {
     return pattern;
 }
 
-// A blank page under `outputName`, as large as the image at `referenceName`.
-void WriteBlankPage(const std::string& referenceName, const std::string& outputName) {
+// A blank page under `outputName`, as large as the image at `referenceName`;
+// false when no image could be written.
+bool WriteBlankPage(const std::string& referenceName, const std::string& outputName) {
     int width = -1, height = -1, xResolution = -1, yResolution = -1;
     const bool known = decoder::ReadTiffInfo(referenceName, width, height, xResolution, yResolution) == 1 &&
                        width != -1 && height != -1 && xResolution != -1;
-    if (known && decoder::WriteBlankTiff(width, height, xResolution, outputName) == 1) return;
-    decoder::WriteBlankTiff(kBlankWidth, kBlankHeight, kBlankResolution, outputName);
+    if (known && decoder::WriteBlankTiff(width, height, xResolution, outputName) == 1) return true;
+    return decoder::WriteBlankTiff(kBlankWidth, kBlankHeight, kBlankResolution, outputName) == 1;
 }
 
 } // namespace
@@ -111,6 +113,9 @@ int DecoderPage::OnProcess() {
     bool stopped = false;
     for (int k = 0; k < books && !stopped; ++k) {
         decoder::DecoderBook& b = *book(k);
+        // This run's results replace those of an earlier run.
+        b.MissingPages.clear();
+        b.nLastPage = b.nProcessed = b.nBlankPages = 0;
         b.szPrefix = decoder::BookImagePrefix(naming, k, listText(kBooks, k));
         int count = 0;
         std::optional<std::string> output;
@@ -141,9 +146,9 @@ int DecoderPage::OnProcess() {
                                  (count == -1 ? std::string("????") : std::to_string(count)));
             const std::string outputName = decoder::PageImageName(outputFolder, b.szPrefix, page, format);
             std::optional<std::string> toolOutput;
-            const int result =
-                tools::fnStartDjvUsed(decoderFolder, decoder::kDecoderProgram,
-                                      decoder::DecoderCommandLine(b, page, outputName), toolOutput);
+            const int result = RunToolKeepingAlive(decoderFolder, decoder::kDecoderProgram,
+                                                   decoder::DecoderArguments(b, page, outputName),
+                                                   tools::kToolOutputLimit, toolOutput);
             if (result > 0) {
                 b.nLastPage = page;
                 ++b.nProcessed;
@@ -157,11 +162,20 @@ int DecoderPage::OnProcess() {
                 // A book of unknown length ends where the decoder fails.
                 if (count == -1 && result != tools::kToolFault) break;
                 countProblem();
+                // Without an earlier image (the run's first page failed) the blank page
+                // takes the default size, so that no page goes missing from the folder.
+                // A page with a blank image is not missing: the OCR program reads the
+                // blank image as a page, so the page keeps its place in the project.
+                const bool blank = createMissing_ && WriteBlankPage(lastOutputName, outputName);
                 int status = result == tools::kToolFault ? tools::kToolFault : 0;
-                if (b.MissingPages.size() < decoder::kMaxMissingPages)
+                if (blank) {
+                    b.nLastPage = page;
+                    ++b.nBlankPages;
+                } else if (b.MissingPages.size() < decoder::kMaxMissingPages) {
                     b.MissingPages.push_back(static_cast<std::int16_t>(page));
-                else
+                } else {
                     status = tools::kToolCancelled;
+                }
                 if (k != lastErrorBook) report.Append(kReportSeparator);
                 if (status == tools::kToolCancelled) {
                     report.Append(gui::LangText2(ids::text::kManyPagesMissingLine).c_str());
@@ -175,9 +189,6 @@ int DecoderPage::OnProcess() {
                     report.Append(("\r\n    " + b.szBookPath).c_str());
                 }
                 lastErrorBook = k;
-                // Without an earlier image (the run's first page failed) the blank page
-                // takes the default size, so that no page goes missing from the folder.
-                if (createMissing_) WriteBlankPage(lastOutputName, outputName);
             }
             lastOutputName = outputName;
             if (count != -1) progress.progressStepIt(window::kPageBar);
@@ -220,7 +231,7 @@ int DecoderPage::OnProcess() {
 void DecoderPage::SaveProjectFile() {
     std::string file;
     if (!gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, "", file,
-                             {{"Decoder projects", "*.dprj"}, {"All Files", "*.*"}}, "dprj"))
+                             {{"Decoder projects", "*.dprj"}, {"All Files", "*"}}, "dprj"))
         return;
     if (bookCount() == 0) return;
     decoder::DecoderProjectFile project;
