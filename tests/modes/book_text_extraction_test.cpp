@@ -235,7 +235,8 @@ TEST(BookTextExtractionOfDamagedPages, APageLongerThanTheLimitIsNamedNeverCut) {
     EXPECT_NE(whole.text.find(pageOne), std::string::npos);
 
     // Where even the raised limit is reached, the page is left out and named.
-    const DjvusedRun small = [](const std::vector<std::string>& arguments, std::size_t, std::optional<std::string>& output,
+    const DjvusedRun small = [](const std::vector<std::string>& arguments, std::size_t,
+                                std::optional<std::string>& output,
                                 bool* cut) { return RunDjvusedHere(arguments, 100000, output, cut); };
     const Extracted cut = Extract(small, book, 1, INT_MAX, ExtractWay::OneRun);
     EXPECT_EQ(cut.result, kBookTextWritten);
