@@ -1,17 +1,22 @@
 #include "driver.h"
 
+#include "alto_reader.h"
 #include "checked_output.h"
 #include "engine_ui.h"
 #include "frf_file_info.h"
 #include "frf_frames.h"
+#include "frf_header.h"
 #include "frf_result.h"
+#include "hocr_reader.h"
 #include "input_file_list.h"
 #include "job_options.h"
 #include "lispgen.h"
+#include "ocr_format.h"
 #include "page_numbers.h"
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,6 +83,48 @@ bool ConvertFile(const std::string& path, ScriptWriter& writer) {
         ReportMessage(" (%d) offset=%08lX", page.step, Offset(context.stream));
     }
     return false;
+}
+
+// Reads an hOCR or ALTO file, which may hold several pages, into the writer;
+// true when every page was read. nextPageNumber gives each page its number.
+bool ConvertMarkupFile(const std::string& path, OcrFormat format, ScriptWriter& writer,
+                       const std::function<int()>& nextPageNumber, bool& stopped) {
+    JobOptions& job = Job();
+    if (job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
+    bool named = false;
+    OcrFileContext context;
+    context.writer = &writer;
+    context.nextPageNumber = nextPageNumber;
+    context.resolution = job.nResolution;
+    context.scaleNumerator = job.nScaleLo;
+    context.scaleDenominator = job.nScaleHi;
+    context.imageName = [&](const std::string& image) {
+        if (!job.bPrintTiffPath && !job.bPrintTiffName) return;
+        WriteOutput(stdout, (job.bPrintTiffName ? ImageFileNameOnly(image) : image) + '\n');
+        FlushOutput(stdout);
+    };
+    // One line per problem: the file, then where and what.
+    context.problem = [&](const std::string& what) {
+        if (job.bIgnoreUnrecognized) return;
+        if (job.bQuiet && !named) ReportMessage("\n** File \"%s\"...", path.c_str());
+        named = true;
+        ReportMessage("\n%s: %s", path.c_str(), what.c_str());
+    };
+    int pages = 0;
+    auto countPages = context.nextPageNumber;
+    context.nextPageNumber = [&] {
+        ++pages;
+        return countPages();
+    };
+    const bool ok = format == OcrFormat::kAlto ? ReadAltoFile(path, context) : ReadHocrFile(path, context);
+    stopped = context.stopped;
+    if (stopped) return false;
+    if (ok && pages == 0) {
+        context.problem(format == OcrFormat::kAlto ? "holds no page (Page)" : "holds no page (ocr_page)");
+        return false;
+    }
+    if (ok && job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n*** OK! ***");
+    return ok;
 }
 
 // Ends a run whose output could not be written: the message names the output and
@@ -183,7 +230,31 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
             ReportMessage("\n**** page number not specified ***");
             return finishRun(kConversionFileFailed);
         }
-        if (!ConvertFile(path, *writer)) result = kConversionFileFailed;
+        const OcrFormat format = OcrFormatOfFile(path);
+        if (format == OcrFormat::kWorkFile) {
+            if (!ConvertFile(path, *writer)) result = kConversionFileFailed;
+        } else {
+            // The pages after a file's first take the numbers that follow it.
+            bool first = true;
+            auto nextPageNumber = [&] {
+                if (!first) {
+                    if (job.bPagesFromNames)
+                        ++pageCounter;
+                    else
+                        NextPageNumber(pageCounter, skipCount, skipList);
+                    job.nPageNumber = pageCounter;
+                }
+                first = false;
+                return job.nPageNumber;
+            };
+            bool stopped = false;
+            if (!ConvertMarkupFile(path, format, *writer, nextPageNumber, stopped))
+                result = kConversionFileFailed;
+            if (stopped) {
+                ReportMessage("\n**** page number not specified ***");
+                return finishRun(kConversionFileFailed);
+            }
+        }
         if (FirstOutputFailure() != nullptr) break; // the rest would be lost as well
     }
     return finishRun(result);

@@ -25,6 +25,7 @@ struct JobOptions {
     int bDirectUtf8 = 1;
     int nScaleLo = 0;
     int nScaleHi = 0;
+    int nResolution = 0;     // dots per inch of ALTO files measured in mm10 or inch1200; 0: not given
     int bSuppressScript = 0; // derived by CheckJobOptions
 
     std::FILE* fpScript = nullptr;

@@ -36,6 +36,8 @@ class ScriptWriter {
     // Every later coordinate is multiplied by numerator and divided by denominator.
     void SetScale(int numerator, int denominator);
     void BeginPage(int pageNumber, int width, int height);
+    // The page image of the next page, where the input names it.
+    void SetPageSource(const std::string& imageName) { pageImage_ = imageName; }
     // Copies the units (n of them); the caller's array may be reused at once.
     void SetBlockText(const char16_t* units, int n);
     void BeginCharBoxes(uint32_t n);
@@ -106,6 +108,7 @@ class ScriptWriter {
     int textLevel_;
 
     int pageNumber_ = 0;
+    std::string pageImage_;
     int pageWidth_ = 0;
     int pageHeight_ = 0;
     bool pageOpen_ = false;

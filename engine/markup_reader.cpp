@@ -1,0 +1,226 @@
+#include "markup_reader.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+std::string_view View(const xmlChar* text) {
+    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+// One parse: the handler, the parser context and the first problem met.
+struct Session {
+    MarkupHandler* handler = nullptr;
+    xmlParserCtxtPtr context = nullptr;
+    MarkupSyntax syntax = MarkupSyntax::kXml;
+    int depth = 0;
+    bool failed = false;
+    std::string problem;
+    std::vector<MarkupAttribute> attributes;
+
+    int Line() const { return context != nullptr ? xmlSAX2GetLineNumber(context) : 0; }
+
+    void Fail(const std::string& what, int line) {
+        if (failed) return;
+        failed = true;
+        problem = "line " + std::to_string(line) + ": " + what;
+        if (context != nullptr) xmlStopParser(context);
+    }
+
+    bool Enter() {
+        if (failed) return false;
+        if (++depth > kMaxMarkupDepth) {
+            Fail("elements nested deeper than " + std::to_string(kMaxMarkupDepth), Line());
+            return false;
+        }
+        return true;
+    }
+
+    void AfterHandler() {
+        if (handler->stopRequested && context != nullptr) xmlStopParser(context);
+    }
+};
+
+Session* SessionOf(void* data) {
+    return static_cast<Session*>(data);
+}
+
+void OnXmlStart(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                int count, int, const xmlChar** values) {
+    Session& s = *SessionOf(data);
+    if (!s.Enter()) return;
+    s.attributes.clear();
+    for (int i = 0; i < count; ++i) {
+        const xmlChar* const* a = values + 5 * i; // local name, prefix, URI, value, end of value
+        s.attributes.push_back({View(a[0]), std::string_view(reinterpret_cast<const char*>(a[3]),
+                                                             static_cast<std::size_t>(a[4] - a[3]))});
+    }
+    s.handler->line = s.Line();
+    s.handler->StartElement(View(localName), s.attributes);
+    s.AfterHandler();
+}
+
+void OnXmlEnd(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*) {
+    Session& s = *SessionOf(data);
+    if (s.failed) return;
+    --s.depth;
+    s.handler->EndElement(View(localName));
+    s.AfterHandler();
+}
+
+void OnHtmlStart(void* data, const xmlChar* name, const xmlChar** pairs) {
+    Session& s = *SessionOf(data);
+    if (!s.Enter()) return;
+    s.attributes.clear();
+    for (const xmlChar** p = pairs; p != nullptr && p[0] != nullptr; p += 2)
+        s.attributes.push_back({View(p[0]), View(p[1])});
+    s.handler->line = s.Line();
+    s.handler->StartElement(View(name), s.attributes);
+    s.AfterHandler();
+}
+
+void OnHtmlEnd(void* data, const xmlChar* name) {
+    Session& s = *SessionOf(data);
+    if (s.failed) return;
+    --s.depth;
+    s.handler->EndElement(View(name));
+    s.AfterHandler();
+}
+
+void OnText(void* data, const xmlChar* text, int length) {
+    Session& s = *SessionOf(data);
+    if (s.failed || length <= 0) return;
+    s.handler->Text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
+    s.AfterHandler();
+}
+
+// Entities are refused where they are declared, so none can ever be expanded.
+void OnEntityDeclaration(void* data, const xmlChar* name, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    Session& s = *SessionOf(data);
+    s.Fail("the document declares an entity (\"" + std::string(View(name)) + "\"); entities are not accepted",
+           s.Line());
+}
+
+void OnError(void* data, xmlErrorPtr error) {
+    Session& s = *SessionOf(data);
+    if (error == nullptr) return;
+    std::string message = error->message != nullptr ? error->message : "malformed input";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    if (s.syntax == MarkupSyntax::kXml) {
+        if (error->level == XML_ERR_FATAL) s.Fail(message, error->line);
+        return;
+    }
+    // The HTML parser repairs what it can (unknown tags, missing end tags); only
+    // input that is not text in its encoding ends the file.
+    if (error->code == XML_ERR_INVALID_CHAR || error->code == XML_ERR_INVALID_ENCODING ||
+        error->code == XML_ERR_NO_MEMORY)
+        s.Fail(message, error->line);
+}
+
+xmlSAXHandler Handlers(MarkupSyntax syntax) {
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    if (syntax == MarkupSyntax::kXml) {
+        sax.startElementNs = OnXmlStart;
+        sax.endElementNs = OnXmlEnd;
+    } else {
+        sax.startElement = OnHtmlStart;
+        sax.endElement = OnHtmlEnd;
+    }
+    sax.characters = OnText;
+    sax.cdataBlock = OnText;
+    sax.ignorableWhitespace = OnText;
+    sax.entityDecl = OnEntityDeclaration;
+    sax.serror = OnError;
+    return sax;
+}
+
+struct ContextDeleter {
+    MarkupSyntax syntax;
+    void operator()(xmlParserCtxtPtr context) const {
+        if (syntax == MarkupSyntax::kHtml)
+            htmlFreeParserCtxt(context);
+        else
+            xmlFreeParserCtxt(context);
+    }
+};
+
+// Feeds the chunks that `next` gives (false at the end) through the parser.
+template <typename NextChunk>
+MarkupStatus Parse(MarkupSyntax syntax, MarkupHandler& handler, const char* name, NextChunk next) {
+    Session session;
+    session.handler = &handler;
+    session.syntax = syntax;
+    xmlSAXHandler sax = Handlers(syntax);
+    std::unique_ptr<xmlParserCtxt, ContextDeleter> context(
+        syntax == MarkupSyntax::kHtml
+            ? htmlCreatePushParserCtxt(&sax, &session, nullptr, 0, name, XML_CHAR_ENCODING_NONE)
+            : xmlCreatePushParserCtxt(&sax, &session, nullptr, 0, name),
+        ContextDeleter{syntax});
+    if (!context) return {false, "line 0: the parser could not be created (out of memory)"};
+    session.context = context.get();
+    if (syntax == MarkupSyntax::kHtml)
+        htmlCtxtUseOptions(context.get(), HTML_PARSE_NONET | HTML_PARSE_COMPACT);
+    else
+        xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_COMPACT);
+
+    const char* chunk = nullptr;
+    std::size_t size = 0;
+    bool more = true;
+    while (more && !session.failed && !handler.stopRequested) {
+        more = next(chunk, size);
+        const int terminate = more ? 0 : 1;
+        if (syntax == MarkupSyntax::kHtml)
+            htmlParseChunk(context.get(), chunk, static_cast<int>(size), terminate);
+        else
+            xmlParseChunk(context.get(), chunk, static_cast<int>(size), terminate);
+    }
+    if (session.failed) return {false, session.problem};
+    return {};
+}
+
+} // namespace
+
+bool LooksLikeXmlDeclaration(std::string_view head) {
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+    while (!head.empty() && (head[0] == ' ' || head[0] == '\t' || head[0] == '\r' || head[0] == '\n'))
+        head.remove_prefix(1);
+    return head.substr(0, 5) == "<?xml";
+}
+
+MarkupStatus ReadMarkupFile(const std::string& path, MarkupSyntax syntax, MarkupHandler& handler) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) return {false, "line 0: cannot be opened"};
+    std::unique_ptr<char[]> buffer(new char[kChunkSize]);
+    bool readFailed = false;
+    MarkupStatus status = Parse(syntax, handler, path.c_str(), [&](const char*& chunk, std::size_t& size) {
+        size = std::fread(buffer.get(), 1, kChunkSize, file.get());
+        chunk = buffer.get();
+        if (size < kChunkSize && std::ferror(file.get())) readFailed = true;
+        return size == kChunkSize;
+    });
+    if (readFailed && status.ok) return {false, "line 0: read error"};
+    return status;
+}
+
+MarkupStatus ReadMarkupMemory(std::span<const uint8_t> bytes, MarkupSyntax syntax, MarkupHandler& handler) {
+    std::size_t at = 0;
+    return Parse(syntax, handler, "memory", [&](const char*& chunk, std::size_t& size) {
+        chunk = reinterpret_cast<const char*>(bytes.data()) + at;
+        size = std::min(kChunkSize, bytes.size() - at);
+        at += size;
+        return at < bytes.size();
+    });
+}
+
+} // namespace engine
