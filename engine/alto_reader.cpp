@@ -143,6 +143,7 @@ class AltoHandler : public MarkupHandler {
         pageDepth_ = depth_;
         if (!SetScale()) {
             skipDepth_ = depth_;
+            Skip();
             return;
         }
         pendingPage_ = true;
@@ -165,9 +166,15 @@ class AltoHandler : public MarkupHandler {
             context_.failed = true;
             pendingPage_ = false;
             skipDepth_ = pageDepth_ != 0 ? pageDepth_ : depth_;
+            Skip();
             return false;
         }
         return builder_.PageOpen();
+    }
+
+    void Skip() {
+        builder_.SkipPage();
+        if (context_.stopped) stopRequested = true;
     }
 
     std::optional<OcrBox> Box(std::span<const MarkupAttribute> a) const {

@@ -220,6 +220,8 @@ class HocrHandler : public MarkupHandler {
             context_.problem(AtLine("a page (ocr_page) without a bbox is left out"));
             context_.failed = true;
             skipDepth_ = roles_.size();
+            builder_.SkipPage();
+            stopRequested = context_.stopped;
             return;
         }
         if (!builder_.BeginPage(PageExtent(title.bboxRight), PageExtent(title.bboxBottom), title.image))

@@ -26,6 +26,7 @@ struct Session {
     bool failed = false;
     std::string problem;
     std::vector<MarkupAttribute> attributes;
+    std::vector<std::string> decoded; // attribute values that needed decoding
 
     int Line() const { return context != nullptr ? xmlSAX2GetLineNumber(context) : 0; }
 
@@ -59,10 +60,26 @@ void OnXmlStart(void* data, const xmlChar* localName, const xmlChar*, const xmlC
     Session& s = *SessionOf(data);
     if (!s.Enter()) return;
     s.attributes.clear();
+    s.decoded.clear();
+    s.decoded.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const xmlChar* const* a = values + 5 * i; // local name, prefix, URI, value, end of value
-        s.attributes.push_back({View(a[0]), std::string_view(reinterpret_cast<const char*>(a[3]),
-                                                             static_cast<std::size_t>(a[4] - a[3]))});
+        std::string_view value(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]));
+        // Without entity replacement the parser hands "&" on as "&#38;" (and
+        // nothing else as "&"): the value the file means has "&" there.
+        if (value.find("&#38;") != std::string_view::npos) {
+            std::string& plain = s.decoded.emplace_back();
+            for (std::size_t at = 0; at < value.size();) {
+                if (value.compare(at, 5, "&#38;") == 0) {
+                    plain += '&';
+                    at += 5;
+                } else {
+                    plain += value[at++];
+                }
+            }
+            value = plain;
+        }
+        s.attributes.push_back({View(a[0]), value});
     }
     s.handler->line = s.Line();
     s.handler->StartElement(View(localName), s.attributes);

@@ -76,6 +76,11 @@ bool OcrPageBuilder::BeginPage(int width, int height, const std::string& imageNa
     return true;
 }
 
+void OcrPageBuilder::SkipPage() {
+    if (pageOpen_) EndPage();
+    if (context_.nextPageNumber && context_.nextPageNumber() <= 0) context_.stopped = true;
+}
+
 void OcrPageBuilder::EndPage() {
     if (!pageOpen_) return;
     EndBlock();

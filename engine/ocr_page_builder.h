@@ -54,6 +54,9 @@ class OcrPageBuilder {
     // must stop.
     bool BeginPage(int width, int height, const std::string& imageName);
     bool PageOpen() const { return pageOpen_; }
+    // A page that cannot be placed still takes its number, so that the pages
+    // after it stay on their own pages of the book.
+    void SkipPage();
     // Ends the page; incomplete pages are closed too, so the script stays sound.
     void EndPage();
 
