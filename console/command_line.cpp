@@ -20,6 +20,36 @@ int LeadingNumber(const std::string& text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+enum class LongOptionResult { kNone, kTaken, kMissingValue };
+
+// The outputs and settings beyond the one-letter options: "--hocr FILE" and
+// "--alto FILE" also write the pages as hOCR or ALTO, "--dpi N" gives the
+// resolution of ALTO files measured in mm10 or inch1200. The value may follow as
+// the next argument or after "=".
+LongOptionResult LongOption(const std::string& arg, int& i, int argc, char** argv, engine::JobOptions& job) {
+    static constexpr const char* kNames[] = {"--hocr", "--alto", "--dpi"};
+    for (const char* name : kNames) {
+        const std::string n = name;
+        std::string value;
+        if (arg == n) {
+            if (i + 1 >= argc) return LongOptionResult::kMissingValue;
+            value = argv[++i];
+        } else if (arg.rfind(n + "=", 0) == 0) {
+            value = arg.substr(n.size() + 1);
+        } else {
+            continue;
+        }
+        if (n == "--hocr")
+            job.szHocrPath = value;
+        else if (n == "--alto")
+            job.szAltoPath = value;
+        else
+            job.nResolution = std::max(0, LeadingNumber(value));
+        return LongOptionResult::kTaken;
+    }
+    return LongOptionResult::kNone;
+}
+
 } // namespace
 
 int ParseCommandLine(int argc, char** argv) {
@@ -35,6 +65,9 @@ int ParseCommandLine(int argc, char** argv) {
             job.szInputSpec = arg;
             continue;
         }
+        const LongOptionResult longOption = LongOption(arg, i, argc, argv, job);
+        if (longOption == LongOptionResult::kMissingValue) return 0;
+        if (longOption == LongOptionResult::kTaken) continue;
         std::string option = arg.substr(1);
         if (option.empty()) {
             if (++i >= argc) return 0;

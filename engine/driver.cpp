@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include "alto_reader.h"
+#include "alto_writer.h"
 #include "checked_output.h"
 #include "engine_ui.h"
 #include "frf_file_info.h"
@@ -8,12 +9,14 @@
 #include "frf_header.h"
 #include "frf_result.h"
 #include "hocr_reader.h"
+#include "hocr_writer.h"
 #include "input_file_list.h"
 #include "job_options.h"
 #include "lispgen.h"
 #include "ocr_format.h"
 #include "page_numbers.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -187,12 +190,35 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
                                        htmlStream, job.szOutputPath, job.bDirectUtf8 != 0, job.nTextLevel);
     if (Ui().setPageTotal != nullptr) Ui().setPageTotal(files.Count());
 
+    // hOCR and ALTO beside the script, of the pages the script holds.
+    std::FILE* hocrStream = nullptr;
+    std::FILE* altoStream = nullptr;
+    std::unique_ptr<PageLayoutSink> hocrWriter, altoWriter;
+    const bool layoutOutputs = !job.bTestOnly && job.fpScript != nullptr;
+    for (auto [path, stream] : {std::pair{&job.szHocrPath, &hocrStream}, {&job.szAltoPath, &altoStream}}) {
+        if (!layoutOutputs || path->empty()) continue;
+        *stream = std::fopen(path->c_str(), "w");
+        if (*stream == nullptr) {
+            ReportMessage("\n%s: cannot be created: %s", path->c_str(), std::strerror(errno));
+            CloseOutput(hocrStream);
+            CloseUnlessStandard(job.fpScript);
+            return kConversionNotStarted;
+        }
+        NameOutput(*stream, *path);
+    }
+    if (hocrStream != nullptr)
+        writer->AddLayoutSink((hocrWriter = std::make_unique<HocrWriter>(hocrStream)).get());
+    if (altoStream != nullptr)
+        writer->AddLayoutSink((altoWriter = std::make_unique<AltoWriter>(altoStream)).get());
+
     // Closing is the last write: a failure there (a full disk) fails the run too.
     // Standard output is flushed when the run wrote to it (the script, image
     // names, the picture dump or the test report).
     auto closeStreams = [&] {
         CloseOutput(job.fpScript);
         CloseOutput(job.fpPictures);
+        CloseOutput(hocrStream);
+        CloseOutput(altoStream);
         if (OutputWritten(stdout)) FlushOutput(stdout);
     };
     // The writer finishes (no "save" after a failed write); a failed write

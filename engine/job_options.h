@@ -25,6 +25,8 @@ struct JobOptions {
     int bDirectUtf8 = 1;
     int nScaleLo = 0;
     int nScaleHi = 0;
+    std::string szHocrPath;  // also write the pages as hOCR here; empty: no hOCR
+    std::string szAltoPath;  // also write the pages as ALTO here; empty: no ALTO
     int nResolution = 0;     // dots per inch of ALTO files measured in mm10 or inch1200; 0: not given
     int bSuppressScript = 0; // derived by CheckJobOptions
 
