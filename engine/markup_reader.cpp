@@ -2,8 +2,10 @@
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -162,46 +164,72 @@ xmlSAXHandler Handlers(MarkupSyntax syntax) {
     return sax;
 }
 
-struct ContextDeleter {
-    MarkupSyntax syntax;
-    void operator()(xmlParserCtxtPtr context) const {
-        if (syntax == MarkupSyntax::kHtml)
-            htmlFreeParserCtxt(context);
-        else
-            xmlFreeParserCtxt(context);
+void Quiet(void*, const char*, ...) {}
+
+// libxml2 prints some problems (of its encoding conversions) to standard error
+// itself; while a file is read they go nowhere, as every problem that ends the
+// file reaches the session through its structured handler.
+class QuietGenericErrors {
+  public:
+    QuietGenericErrors() : handler_(xmlGenericError), context_(xmlGenericErrorContext) {
+        xmlSetGenericErrorFunc(nullptr, Quiet);
     }
+    ~QuietGenericErrors() { xmlSetGenericErrorFunc(context_, handler_); }
+    QuietGenericErrors(const QuietGenericErrors&) = delete;
+    QuietGenericErrors& operator=(const QuietGenericErrors&) = delete;
+
+  private:
+    xmlGenericErrorFunc handler_;
+    void* context_;
 };
 
-// Feeds the chunks that `next` gives (false at the end) through the parser.
+// Feeds the chunks that `next` gives (false at the end) through the XML push parser.
 template <typename NextChunk>
-MarkupStatus Parse(MarkupSyntax syntax, MarkupHandler& handler, const char* name, NextChunk next) {
+MarkupStatus ParseXml(MarkupHandler& handler, const char* name, NextChunk next) {
+    QuietGenericErrors quiet;
     Session session;
     session.handler = &handler;
-    session.syntax = syntax;
-    xmlSAXHandler sax = Handlers(syntax);
-    std::unique_ptr<xmlParserCtxt, ContextDeleter> context(
-        syntax == MarkupSyntax::kHtml
-            ? htmlCreatePushParserCtxt(&sax, &session, nullptr, 0, name, XML_CHAR_ENCODING_NONE)
-            : xmlCreatePushParserCtxt(&sax, &session, nullptr, 0, name),
-        ContextDeleter{syntax});
+    session.syntax = MarkupSyntax::kXml;
+    xmlSAXHandler sax = Handlers(MarkupSyntax::kXml);
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
+        xmlCreatePushParserCtxt(&sax, &session, nullptr, 0, name), xmlFreeParserCtxt);
     if (!context) return {false, "line 0: the parser could not be created (out of memory)"};
     session.context = context.get();
-    if (syntax == MarkupSyntax::kHtml)
-        htmlCtxtUseOptions(context.get(), HTML_PARSE_NONET | HTML_PARSE_COMPACT);
-    else
-        xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_COMPACT);
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_COMPACT);
 
     const char* chunk = nullptr;
     std::size_t size = 0;
     bool more = true;
     while (more && !session.failed && !handler.stopRequested) {
         more = next(chunk, size);
-        const int terminate = more ? 0 : 1;
-        if (syntax == MarkupSyntax::kHtml)
-            htmlParseChunk(context.get(), chunk, static_cast<int>(size), terminate);
-        else
-            xmlParseChunk(context.get(), chunk, static_cast<int>(size), terminate);
+        xmlParseChunk(context.get(), chunk, static_cast<int>(size), more ? 0 : 1);
     }
+    if (session.failed) return {false, session.problem};
+    return {};
+}
+
+// HTML goes through the pull parser, which reads its input a piece at a time
+// too: libxml2's HTML push parser can loop without end on input that is not
+// text in its encoding.
+MarkupStatus ParseHtml(htmlParserCtxtPtr created, MarkupHandler& handler) {
+    QuietGenericErrors quiet;
+    std::unique_ptr<xmlParserCtxt, void (*)(htmlParserCtxtPtr)> context(created, htmlFreeParserCtxt);
+    if (!context) return {false, "line 0: cannot be read"};
+    Session session;
+    session.handler = &handler;
+    session.syntax = MarkupSyntax::kHtml;
+    session.context = context.get();
+    htmlCtxtUseOptions(context.get(), HTML_PARSE_NONET | HTML_PARSE_COMPACT);
+    // hOCR is UTF-8; bytes that are not end the file instead of being taken
+    // for another encoding.
+    xmlSwitchEncoding(context.get(), XML_CHAR_ENCODING_UTF8);
+    xmlSAXHandler sax = Handlers(MarkupSyntax::kHtml);
+    xmlSAXHandlerPtr own = context->sax;
+    context->sax = &sax;
+    context->userData = &session;
+    htmlParseDocument(context.get());
+    context->sax = own;
+    context->userData = nullptr;
     if (session.failed) return {false, session.problem};
     return {};
 }
@@ -216,11 +244,13 @@ bool LooksLikeXmlDeclaration(std::string_view head) {
 }
 
 MarkupStatus ReadMarkupFile(const std::string& path, MarkupSyntax syntax, MarkupHandler& handler) {
+    if (syntax == MarkupSyntax::kHtml)
+        return ParseHtml(htmlCreateFileParserCtxt(path.c_str(), "UTF-8"), handler);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) return {false, "line 0: cannot be opened"};
     std::unique_ptr<char[]> buffer(new char[kChunkSize]);
     bool readFailed = false;
-    MarkupStatus status = Parse(syntax, handler, path.c_str(), [&](const char*& chunk, std::size_t& size) {
+    MarkupStatus status = ParseXml(handler, path.c_str(), [&](const char*& chunk, std::size_t& size) {
         size = std::fread(buffer.get(), 1, kChunkSize, file.get());
         chunk = buffer.get();
         if (size < kChunkSize && std::ferror(file.get())) readFailed = true;
@@ -231,8 +261,15 @@ MarkupStatus ReadMarkupFile(const std::string& path, MarkupSyntax syntax, Markup
 }
 
 MarkupStatus ReadMarkupMemory(std::span<const uint8_t> bytes, MarkupSyntax syntax, MarkupHandler& handler) {
+    if (syntax == MarkupSyntax::kHtml) {
+        if (bytes.empty()) return {};
+        return ParseHtml(
+            htmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(bytes.data()),
+                                       static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX))),
+            handler);
+    }
     std::size_t at = 0;
-    return Parse(syntax, handler, "memory", [&](const char*& chunk, std::size_t& size) {
+    return ParseXml(handler, "memory", [&](const char*& chunk, std::size_t& size) {
         chunk = reinterpret_cast<const char*>(bytes.data()) + at;
         size = std::min(kChunkSize, bytes.size() - at);
         at += size;

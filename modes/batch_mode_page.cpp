@@ -8,6 +8,7 @@
 #include "ids/strings.h"
 #include "input_file_list.h"
 #include "job_options.h"
+#include "project_pattern.h"
 #include "language_pack.h"
 #include "message_format.h"
 #include "page_counters.h"
@@ -395,7 +396,7 @@ void BatchModePage::message(int textId, int captionId, unsigned icon, int focusI
 }
 
 int BatchModePage::projectPages(const std::string& folder) const {
-    const engine::InputFileList files(folder + "/*.frf", 0, 0);
+    const engine::InputFileList files(folder + "/" + engine::ProjectPagePattern(folder), 0, 0);
     return files.Ok() ? files.Count() : -1;
 }
 

@@ -227,6 +227,10 @@ TEST(OcrMarkupReader, HostileFilesEndWithAMessageAndASoundScript) {
          "<?xml version='1.0'?><html><body>" + pageOne +
              "\n<div class='ocr_page' title='bbox 0 0 9 9'>\xC3\x28\xFF</div></body></html>",
          "line 2: Input is not proper UTF-8", true},
+        {"invalid UTF-8 (HTML)",
+         "<html><body>" + pageOne +
+             "\n<div class='ocr_page' title='bbox 0 0 9 9'>\xC3\x28\xFF</div></body></html>",
+         "line 2: Input is not proper UTF-8", true},
         {"unclosed XML",
          "<?xml version='1.0'?><html><body>" + pageOne + "<div class='ocr_page' title='bbox 0 0 9 9'>",
          "line 1: ", true},
