@@ -2,8 +2,8 @@
 // and ALTO writers attached; the script written is checked as djvused needs it
 // (balanced, every coordinate in 0..32767, no empty box), and a script that
 // would leave a page unreadable aborts like a crash.
-#include "hocr_reader.h"
 #include "alto_writer.h"
+#include "hocr_reader.h"
 #include "hocr_writer.h"
 #include "job_options.h"
 #include "lispgen.h"

@@ -18,7 +18,8 @@ namespace {
 
 std::string HocrPage(const std::string& word) {
     return "<?xml version='1.0'?><html><body><div class='ocr_page' title='bbox 0 0 500 500'>"
-           "<span class='ocr_line' title='bbox 10 10 100 30'><span class='ocrx_word' title='bbox 10 10 100 30'>" +
+           "<span class='ocr_line' title='bbox 10 10 100 30'><span class='ocrx_word' title='bbox 10 10 100 "
+           "30'>" +
            word + "</span></span></div></body></html>";
 }
 
