@@ -36,11 +36,20 @@ struct Session {
         if (failed) return;
         failed = true;
         problem = "line " + std::to_string(line) + ": " + what;
-        if (context != nullptr) xmlStopParser(context);
+        Stop();
     }
 
+    // The XML parser stops at once. The HTML parser is left to run to the end of
+    // its input, its events ignored: stopping it from a callback can make
+    // libxml2's HTML parser loop without end.
+    void Stop() {
+        if (context != nullptr && syntax == MarkupSyntax::kXml) xmlStopParser(context);
+    }
+
+    bool Ignoring() const { return failed || handler->stopRequested; }
+
     bool Enter() {
-        if (failed) return false;
+        if (Ignoring()) return false;
         if (++depth > kMaxMarkupDepth) {
             Fail("elements nested deeper than " + std::to_string(kMaxMarkupDepth), Line());
             return false;
@@ -49,7 +58,7 @@ struct Session {
     }
 
     void AfterHandler() {
-        if (handler->stopRequested && context != nullptr) xmlStopParser(context);
+        if (handler->stopRequested) Stop();
     }
 };
 
@@ -90,7 +99,7 @@ void OnXmlStart(void* data, const xmlChar* localName, const xmlChar*, const xmlC
 
 void OnXmlEnd(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*) {
     Session& s = *SessionOf(data);
-    if (s.failed) return;
+    if (s.Ignoring()) return;
     --s.depth;
     s.handler->EndElement(View(localName));
     s.AfterHandler();
@@ -109,7 +118,7 @@ void OnHtmlStart(void* data, const xmlChar* name, const xmlChar** pairs) {
 
 void OnHtmlEnd(void* data, const xmlChar* name) {
     Session& s = *SessionOf(data);
-    if (s.failed) return;
+    if (s.Ignoring()) return;
     --s.depth;
     s.handler->EndElement(View(name));
     s.AfterHandler();
@@ -117,7 +126,7 @@ void OnHtmlEnd(void* data, const xmlChar* name) {
 
 void OnText(void* data, const xmlChar* text, int length) {
     Session& s = *SessionOf(data);
-    if (s.failed || length <= 0) return;
+    if (s.Ignoring() || length <= 0) return;
     s.handler->Text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
     s.AfterHandler();
 }
@@ -134,6 +143,9 @@ void OnError(void* data, xmlErrorPtr error) {
     if (error == nullptr) return;
     std::string message = error->message != nullptr ? error->message : "malformed input";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    // One line: libxml2 puts the bytes of an encoding error on a line of their own.
+    for (char& c : message)
+        if (c == '\n') c = ' ';
     if (s.syntax == MarkupSyntax::kXml) {
         if (error->level == XML_ERR_FATAL) s.Fail(message, error->line);
         return;
