@@ -1,6 +1,7 @@
 #include "hocr_reader.h"
 
 #include "markup_reader.h"
+#include "regular_file.h"
 
 #include <charconv>
 #include <cstdio>
@@ -272,7 +273,7 @@ template <typename Read> bool ReadHocr(OcrFileContext& context, MarkupSyntax syn
 bool ReadHocrFile(const std::string& path, OcrFileContext& context) {
     char head[64] = {};
     std::size_t got = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* f = OpenRegularFile(path)) {
         got = std::fread(head, 1, sizeof head, f);
         std::fclose(f);
     }

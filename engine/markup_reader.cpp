@@ -1,5 +1,7 @@
 #include "markup_reader.h"
 
+#include "regular_file.h"
+
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -256,9 +258,14 @@ bool LooksLikeXmlDeclaration(std::string_view head) {
 }
 
 MarkupStatus ReadMarkupFile(const std::string& path, MarkupSyntax syntax, MarkupHandler& handler) {
-    if (syntax == MarkupSyntax::kHtml)
+    if (syntax == MarkupSyntax::kHtml) {
+        // libxml2 opens the file itself: only a regular file is handed to it.
+        std::FILE* probe = OpenRegularFile(path);
+        if (probe == nullptr) return {false, "line 0: cannot be opened"};
+        std::fclose(probe);
         return ParseHtml(htmlCreateFileParserCtxt(path.c_str(), "UTF-8"), handler);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenRegularFile(path), std::fclose);
     if (!file) return {false, "line 0: cannot be opened"};
     std::unique_ptr<char[]> buffer(new char[kChunkSize]);
     bool readFailed = false;

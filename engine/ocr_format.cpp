@@ -1,5 +1,7 @@
 #include "ocr_format.h"
 
+#include "regular_file.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -50,7 +52,8 @@ OcrFormat OcrFormatOfContent(std::string_view head) {
 }
 
 OcrFormat OcrFormatOfFile(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    // Only regular files are looked into: a FIFO would wait for a writer.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenRegularFile(path), std::fclose);
     if (!file) return OcrFormat::kWorkFile;
     char head[kHeadBytes];
     const std::size_t got = std::fread(head, 1, sizeof head, file.get());
