@@ -4,6 +4,7 @@
 #include "regular_file.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -16,7 +17,29 @@ constexpr std::size_t kMaxLooseBytes = 4 * kMaxOcrBlockUnits;
 
 enum class Role { kOther, kPage, kArea, kParagraph, kLine, kWord, kGlyph, kIgnored };
 
-bool HasClass(std::string_view classes, std::string_view name) {
+Role RoleOfClass(std::string_view name) {
+    struct Entry {
+        std::string_view name;
+        Role role;
+    };
+    static constexpr Entry kClasses[] = {
+        {"ocrx_word", Role::kWord},        {"ocr_line", Role::kLine},     {"ocr_par", Role::kParagraph},
+        {"ocr_carea", Role::kArea},        {"ocr_page", Role::kPage},     {"ocrx_cinfo", Role::kGlyph},
+        {"ocrx_line", Role::kLine},        {"ocr_header", Role::kLine},   {"ocr_caption", Role::kLine},
+        {"ocr_textfloat", Role::kLine},    {"ocr_footer", Role::kLine},   {"ocr_title", Role::kLine},
+        {"ocr_photo", Role::kIgnored},     {"ocr_image", Role::kIgnored}, {"ocr_linedrawing", Role::kIgnored},
+        {"ocr_separator", Role::kIgnored},
+    };
+    if (name.size() < 7 || name[0] != 'o' || name[1] != 'c' || name[2] != 'r') return Role::kOther;
+    for (const Entry& e : kClasses)
+        if (e.name == name) return e.role;
+    return Role::kOther;
+}
+
+// The role of an element by its classes; where it has several, the largest
+// structure wins (a page before a block, a line before a word).
+Role RoleOf(std::string_view classes) {
+    Role best = Role::kOther;
     std::size_t at = 0;
     while (at < classes.size()) {
         while (at < classes.size() && (classes[at] == ' ' || classes[at] == '\t' || classes[at] == '\n'))
@@ -24,25 +47,11 @@ bool HasClass(std::string_view classes, std::string_view name) {
         std::size_t end = at;
         while (end < classes.size() && classes[end] != ' ' && classes[end] != '\t' && classes[end] != '\n')
             ++end;
-        if (classes.substr(at, end - at) == name) return true;
+        const Role role = RoleOfClass(classes.substr(at, end - at));
+        if (role != Role::kOther && (best == Role::kOther || role < best)) best = role;
         at = end;
     }
-    return false;
-}
-
-Role RoleOf(std::string_view classes) {
-    if (classes.empty()) return Role::kOther;
-    if (HasClass(classes, "ocr_page")) return Role::kPage;
-    if (HasClass(classes, "ocr_carea")) return Role::kArea;
-    if (HasClass(classes, "ocr_par")) return Role::kParagraph;
-    for (std::string_view line :
-         {"ocr_line", "ocrx_line", "ocr_header", "ocr_caption", "ocr_textfloat", "ocr_footer", "ocr_title"})
-        if (HasClass(classes, line)) return Role::kLine;
-    if (HasClass(classes, "ocrx_word")) return Role::kWord;
-    if (HasClass(classes, "ocrx_cinfo")) return Role::kGlyph;
-    for (std::string_view ignored : {"ocr_photo", "ocr_image", "ocr_linedrawing", "ocr_separator"})
-        if (HasClass(classes, ignored)) return Role::kIgnored;
-    return Role::kOther;
+    return best;
 }
 
 // The properties of a title attribute ("bbox 1 2 3 4; image \"a.tif\"; ...").
@@ -63,16 +72,35 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The numbers of a property's value; stops at the first that is not one.
+// The numbers of a property's value; stops at the first that is not one.
+// Whole numbers (what every hOCR writer gives) are read without from_chars.
 std::vector<double> Numbers(std::string_view s, std::size_t most) {
     std::vector<double> out;
+    std::size_t at = 0;
     while (out.size() < most) {
-        s = Trim(s);
-        if (s.empty()) break;
+        while (at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\r')) ++at;
+        if (at >= s.size()) break;
+        std::size_t end = at;
+        const bool negative = s[end] == '-';
+        if (negative) ++end;
+        int64_t whole = 0;
+        std::size_t digits = 0;
+        while (end < s.size() && s[end] >= '0' && s[end] <= '9' && digits < 15) {
+            whole = whole * 10 + (s[end] - '0');
+            ++end, ++digits;
+        }
+        const bool plain = digits > 0 && (end == s.size() || s[end] == ' ' || s[end] == '\t' ||
+                                          s[end] == '\n' || s[end] == '\r' || s[end] == ';');
+        if (plain) {
+            out.push_back(negative ? -static_cast<double>(whole) : static_cast<double>(whole));
+            at = end;
+            continue;
+        }
         double value = 0;
-        auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+        auto [stop, error] = std::from_chars(s.data() + at, s.data() + s.size(), value);
         if (error != std::errc()) break;
         out.push_back(value);
-        s.remove_prefix(static_cast<std::size_t>(end - s.data()));
+        at = static_cast<std::size_t>(stop - s.data());
     }
     return out;
 }

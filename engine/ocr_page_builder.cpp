@@ -12,7 +12,12 @@ namespace {
 // Blanks of every kind become one blank; control characters (which the page
 // model uses as marks) are dropped; the ends are trimmed.
 std::u16string NormalizedWordText(std::string_view utf8) {
-    std::u16string in = Utf8ToUtf16(utf8);
+    // Plain ASCII (most words) needs no conversion.
+    std::u16string in;
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        in.assign(utf8.begin(), utf8.end());
+    else
+        in = Utf8ToUtf16(utf8);
     std::u16string out;
     out.reserve(std::min(in.size(), kMaxOcrWordUnits));
     for (char16_t c : in) {
