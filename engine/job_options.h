@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +30,14 @@ struct JobOptions {
     std::string szAltoPath;  // also write the pages as ALTO here; empty: no ALTO
     int nResolution = 0;     // dots per inch of ALTO files measured in mm10 or inch1200; 0: not given
     int bSuppressScript = 0; // derived by CheckJobOptions
+    // Console additions: work files given one by one (used instead of
+    // szInputSpec when not empty, in their order; failures then name their
+    // file), and script text written as UTF-8 rather than octal escapes.
+    std::vector<std::string> inputFiles;
+    int bPlainUtf8 = 0;
+    // A work file that the next console message names first (set by the driver
+    // for files given one by one; cleared once named).
+    std::string messageFile;
 
     std::FILE* fpScript = nullptr;
     std::FILE* fpMessages = nullptr; // null means standard error

@@ -44,6 +44,9 @@ class ScriptWriter {
 
     // Every later coordinate is multiplied by numerator and divided by denominator.
     void SetScale(int numerator, int denominator);
+    // Item text as UTF-8 rather than octal escapes (quotes, backslashes and
+    // control bytes stay escaped).
+    void SetPlainUtf8(bool plain) { plainUtf8_ = plain; }
     void BeginPage(int pageNumber, int width, int height);
     // The page image of the next page, where the input names it.
     void SetPageSource(const std::string& imageName) { pageImage_ = imageName; }
@@ -113,6 +116,7 @@ class ScriptWriter {
     std::string htmlTitle_;
     bool joinHyphens_;
     bool directUtf8_;
+    bool plainUtf8_ = false;
     int textLevel_;
 
     int pageNumber_ = 0;
