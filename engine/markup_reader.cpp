@@ -197,6 +197,18 @@ class QuietGenericErrors {
     void* context_;
 };
 
+// A document that libxml2 made on the way (to hold a DTD's declarations before
+// they were refused) belongs to the caller, not to the context.
+void FreeXmlContext(xmlParserCtxtPtr context) {
+    if (context->myDoc != nullptr) xmlFreeDoc(context->myDoc);
+    xmlFreeParserCtxt(context);
+}
+
+void FreeHtmlContext(htmlParserCtxtPtr context) {
+    if (context->myDoc != nullptr) xmlFreeDoc(context->myDoc);
+    htmlFreeParserCtxt(context);
+}
+
 // Feeds the chunks that `next` gives (false at the end) through the XML push parser.
 template <typename NextChunk>
 MarkupStatus ParseXml(MarkupHandler& handler, const char* name, NextChunk next) {
@@ -206,7 +218,7 @@ MarkupStatus ParseXml(MarkupHandler& handler, const char* name, NextChunk next) 
     session.syntax = MarkupSyntax::kXml;
     xmlSAXHandler sax = Handlers(MarkupSyntax::kXml);
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
-        xmlCreatePushParserCtxt(&sax, &session, nullptr, 0, name), xmlFreeParserCtxt);
+        xmlCreatePushParserCtxt(&sax, &session, nullptr, 0, name), FreeXmlContext);
     if (!context) return {false, "line 0: the parser could not be created (out of memory)"};
     session.context = context.get();
     xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_COMPACT);
@@ -227,7 +239,7 @@ MarkupStatus ParseXml(MarkupHandler& handler, const char* name, NextChunk next) 
 // text in its encoding.
 MarkupStatus ParseHtml(htmlParserCtxtPtr created, MarkupHandler& handler) {
     QuietGenericErrors quiet;
-    std::unique_ptr<xmlParserCtxt, void (*)(htmlParserCtxtPtr)> context(created, htmlFreeParserCtxt);
+    std::unique_ptr<xmlParserCtxt, void (*)(htmlParserCtxtPtr)> context(created, FreeHtmlContext);
     if (!context) return {false, "line 0: cannot be read"};
     Session session;
     session.handler = &handler;

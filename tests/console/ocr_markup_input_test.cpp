@@ -103,8 +103,23 @@ TEST_F(QuilletTest, ImageNamesComeFromMarkupFilesToo) {
     EXPECT_EQ(names.out, "0001.tif\n0001.tif\n0003.png\n");
 }
 
+// Sanitizer builds keep freed memory in quarantine and run far slower: there the
+// page is smaller and its memory is not measured.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_F(QuilletTest, AHugePageIsConvertedInBoundedMemory) {
     // One page, one paragraph of 60 MB, with one word of 20 MB in it.
+    const std::size_t lines = kSanitized ? 4'000'000 : 40'000'000, word = kSanitized ? 2'000'000 : 20'000'000;
     {
         std::ofstream out(dir / "huge.hocr", std::ios::binary);
         out << "<?xml version='1.0'?><html><body><div class='ocr_page' title='bbox 0 0 2000 3000'>"
@@ -113,8 +128,8 @@ TEST_F(QuilletTest, AHugePageIsConvertedInBoundedMemory) {
             "<span class='ocr_line' title='bbox 10 10 1990 50'>" +
             std::string("<span class='ocrx_word' title='bbox 10 10 90 50'>word</span> ") +
             "<span class='ocrx_word' title='bbox 100 10 190 50'>next</span></span>\n";
-        for (std::size_t written = 0; written < 40'000'000; written += line.size()) out << line;
-        out << "<span class='ocr_line'><span class='ocrx_word'>" << std::string(20'000'000, 'x')
+        for (std::size_t written = 0; written < lines; written += line.size()) out << line;
+        out << "<span class='ocr_line'><span class='ocrx_word'>" << std::string(word, 'x')
             << "</span></span></p></div></body></html>\n";
     }
     CommandOptions options;
@@ -124,7 +139,7 @@ TEST_F(QuilletTest, AHugePageIsConvertedInBoundedMemory) {
     const auto run = testsupport::RunCommand({kQuillet, "-p", "1", "huge.hocr"}, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_LT(testsupport::PeakChildResidentKilobytes(), 48 * 1024);
+    if (!kSanitized) EXPECT_LT(testsupport::PeakChildResidentKilobytes(), 48 * 1024);
 }
 
 } // namespace
