@@ -139,7 +139,9 @@ TEST_F(QuilletTest, AHugePageIsConvertedInBoundedMemory) {
     const auto run = testsupport::RunCommand({kQuillet, "-p", "1", "huge.hocr"}, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    if (!kSanitized) EXPECT_LT(testsupport::PeakChildResidentKilobytes(), 48 * 1024);
+    if (!kSanitized) {
+        EXPECT_LT(testsupport::PeakChildResidentKilobytes(), 48 * 1024);
+    }
 }
 
 } // namespace
