@@ -22,6 +22,36 @@ int LeadingNumber(const std::string& text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+enum class LongOptionResult { kNone, kTaken, kMissingValue };
+
+// The outputs and settings beyond the one-letter options: "--hocr FILE" and
+// "--alto FILE" also write the pages as hOCR or ALTO, "--dpi N" gives the
+// resolution of ALTO files measured in mm10 or inch1200. The value may follow as
+// the next argument or after "=".
+LongOptionResult LongOption(const std::string& arg, int& i, int argc, char** argv, engine::JobOptions& job) {
+    static constexpr const char* kNames[] = {"--hocr", "--alto", "--dpi"};
+    for (const char* name : kNames) {
+        const std::string n = name;
+        std::string value;
+        if (arg == n) {
+            if (i + 1 >= argc) return LongOptionResult::kMissingValue;
+            value = argv[++i];
+        } else if (arg.rfind(n + "=", 0) == 0) {
+            value = arg.substr(n.size() + 1);
+        } else {
+            continue;
+        }
+        if (n == "--hocr")
+            job.szHocrPath = value;
+        else if (n == "--alto")
+            job.szAltoPath = value;
+        else
+            job.nResolution = std::max(0, LeadingNumber(value));
+        return LongOptionResult::kTaken;
+    }
+    return LongOptionResult::kNone;
+}
+
 bool NamesExistingFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -71,6 +101,9 @@ int ParseCommandLine(int argc, char** argv, std::string* longOption) {
             inputs.push_back(arg);
             continue;
         }
+        const LongOptionResult taken = LongOption(arg, i, argc, argv, job);
+        if (taken == LongOptionResult::kMissingValue) return 0;
+        if (taken == LongOptionResult::kTaken) continue;
         // --help, --version and unknown long options end the parsing.
         if (arg.starts_with("--")) {
             if (longOption != nullptr) *longOption = arg;

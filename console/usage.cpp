@@ -39,6 +39,10 @@ constexpr const char* kMoreHelp =
     "  -u               -- write the text as UTF-8 instead of octal escapes\n"
     "  --help           -- print this text\n"
     "  --version        -- print the version\n"
+    "  --hocr <file>    -- also write the pages as hOCR to <file>\n"
+    "  --alto <file>    -- also write the pages as ALTO v4 to <file>\n"
+    "  --dpi <n>        -- scan resolution of ALTO inputs measured in mm10 or inch1200\n"
+    "<FRF file> may also be hOCR or ALTO files (Tesseract's, for example).\n"
     "Several <FRF file> names (a wildcard the shell expanded) are converted in\n"
     "the order given. The manual page quillet(1) tells more.\n";
 } // namespace

@@ -1,17 +1,25 @@
 #include "driver.h"
 
+#include "alto_reader.h"
+#include "alto_writer.h"
 #include "checked_output.h"
 #include "engine_ui.h"
 #include "frf_file_info.h"
 #include "frf_frames.h"
+#include "frf_header.h"
 #include "frf_result.h"
+#include "hocr_reader.h"
+#include "hocr_writer.h"
 #include "input_file_list.h"
 #include "job_options.h"
 #include "lispgen.h"
+#include "ocr_format.h"
 #include "page_numbers.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +85,48 @@ bool ConvertFile(const std::string& path, ScriptWriter& writer) {
         ReportMessage(" (%d) offset=%08lX", page.step, Offset(context.stream));
     }
     return false;
+}
+
+// Reads an hOCR or ALTO file, which may hold several pages, into the writer;
+// true when every page was read. nextPageNumber gives each page its number.
+bool ConvertMarkupFile(const std::string& path, OcrFormat format, ScriptWriter& writer,
+                       const std::function<int()>& nextPageNumber, bool& stopped) {
+    JobOptions& job = Job();
+    if (job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
+    bool named = false;
+    OcrFileContext context;
+    context.writer = &writer;
+    context.nextPageNumber = nextPageNumber;
+    context.resolution = job.nResolution;
+    context.scaleNumerator = job.nScaleLo;
+    context.scaleDenominator = job.nScaleHi;
+    context.imageName = [&](const std::string& image) {
+        if (!job.bPrintTiffPath && !job.bPrintTiffName) return;
+        WriteOutput(stdout, (job.bPrintTiffName ? ImageFileNameOnly(image) : image) + '\n');
+        FlushOutput(stdout);
+    };
+    // One line per problem: the file, then where and what.
+    context.problem = [&](const std::string& what) {
+        if (job.bIgnoreUnrecognized) return;
+        if (job.bQuiet && !named) ReportMessage("\n** File \"%s\"...", path.c_str());
+        named = true;
+        ReportMessage("\n%s: %s", path.c_str(), what.c_str());
+    };
+    int pages = 0;
+    auto countPages = context.nextPageNumber;
+    context.nextPageNumber = [&] {
+        ++pages;
+        return countPages();
+    };
+    const bool ok = format == OcrFormat::kAlto ? ReadAltoFile(path, context) : ReadHocrFile(path, context);
+    stopped = context.stopped;
+    if (stopped) return false;
+    if (ok && pages == 0) {
+        context.problem(format == OcrFormat::kAlto ? "holds no page (Page)" : "holds no page (ocr_page)");
+        return false;
+    }
+    if (ok && job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n*** OK! ***");
+    return ok;
 }
 
 // Ends a run whose output could not be written: the message names the output and
@@ -147,12 +197,35 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
     writer->SetPlainUtf8(job.bPlainUtf8 != 0);
     if (Ui().setPageTotal != nullptr) Ui().setPageTotal(files.Count());
 
+    // hOCR and ALTO beside the script, of the pages the script holds.
+    std::FILE* hocrStream = nullptr;
+    std::FILE* altoStream = nullptr;
+    std::unique_ptr<PageLayoutSink> hocrWriter, altoWriter;
+    const bool layoutOutputs = !job.bTestOnly && job.fpScript != nullptr;
+    for (auto [path, stream] : {std::pair{&job.szHocrPath, &hocrStream}, {&job.szAltoPath, &altoStream}}) {
+        if (!layoutOutputs || path->empty()) continue;
+        *stream = std::fopen(path->c_str(), "w");
+        if (*stream == nullptr) {
+            ReportMessage("\n%s: cannot be created: %s", path->c_str(), std::strerror(errno));
+            CloseOutput(hocrStream);
+            CloseUnlessStandard(job.fpScript);
+            return kConversionNotStarted;
+        }
+        NameOutput(*stream, *path);
+    }
+    if (hocrStream != nullptr)
+        writer->AddLayoutSink((hocrWriter = std::make_unique<HocrWriter>(hocrStream)).get());
+    if (altoStream != nullptr)
+        writer->AddLayoutSink((altoWriter = std::make_unique<AltoWriter>(altoStream)).get());
+
     // Closing is the last write: a failure there (a full disk) fails the run too.
     // Standard output is flushed when the run wrote to it (the script, image
     // names, the picture dump or the test report).
     auto closeStreams = [&] {
         CloseOutput(job.fpScript);
         CloseOutput(job.fpPictures);
+        CloseOutput(hocrStream);
+        CloseOutput(altoStream);
         if (OutputWritten(stdout)) FlushOutput(stdout);
     };
     // The writer finishes (no "save" after a failed write); a failed write
@@ -190,7 +263,31 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
             ReportMessage("\n**** page number not specified ***");
             return finishRun(kConversionFileFailed);
         }
-        if (!ConvertFile(path, *writer)) result = kConversionFileFailed;
+        const OcrFormat format = OcrFormatOfFile(path);
+        if (format == OcrFormat::kWorkFile) {
+            if (!ConvertFile(path, *writer)) result = kConversionFileFailed;
+        } else {
+            // The pages after a file's first take the numbers that follow it.
+            bool first = true;
+            auto nextPageNumber = [&] {
+                if (!first) {
+                    if (job.bPagesFromNames)
+                        ++pageCounter;
+                    else
+                        NextPageNumber(pageCounter, skipCount, skipList);
+                    job.nPageNumber = pageCounter;
+                }
+                first = false;
+                return job.nPageNumber;
+            };
+            bool stopped = false;
+            if (!ConvertMarkupFile(path, format, *writer, nextPageNumber, stopped))
+                result = kConversionFileFailed;
+            if (stopped) {
+                ReportMessage("\n**** page number not specified ***");
+                return finishRun(kConversionFileFailed);
+            }
+        }
         if (FirstOutputFailure() != nullptr) break; // the rest would be lost as well
     }
     return finishRun(result);

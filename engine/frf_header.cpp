@@ -206,7 +206,12 @@ void StartPage(FrfContext& context) {
             Ui().debugTrace(line);
         }
     }
-    if (writer != nullptr) writer->BeginPage(job.nPageNumber, context.info.width, context.info.height);
+    if (writer != nullptr) {
+        // The page image, for the writers that name it (hOCR, ALTO).
+        const FrfFileInfo& info = context.info;
+        writer->SetPageSource(info.version == 27 ? info.names[1] : info.imageFileName);
+        writer->BeginPage(job.nPageNumber, context.info.width, context.info.height);
+    }
 }
 
 int ReadFrameDirectory(FrfContext& context) {

@@ -2,6 +2,7 @@
 
 #include "checked_output.h"
 #include "engine_ui.h"
+#include "project_pattern.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -104,7 +105,7 @@ int SetJobOptions(int firstPage, int testOnly, int ignoreUnrecognized, int plain
     job.bSuppressScript = 0;
     job.szInputSpec = projectFolder;
     if (job.szInputSpec.empty() || job.szInputSpec.back() != '/') job.szInputSpec += '/';
-    job.szInputSpec += "*.frf";
+    job.szInputSpec += ProjectPagePattern(projectFolder);
     return CheckJobOptions();
 }
 

@@ -26,6 +26,9 @@ struct JobOptions {
     int bDirectUtf8 = 1;
     int nScaleLo = 0;
     int nScaleHi = 0;
+    std::string szHocrPath;  // also write the pages as hOCR here; empty: no hOCR
+    std::string szAltoPath;  // also write the pages as ALTO here; empty: no ALTO
+    int nResolution = 0;     // dots per inch of ALTO files measured in mm10 or inch1200; 0: not given
     int bSuppressScript = 0; // derived by CheckJobOptions
     // Console additions: work files given one by one (used instead of
     // szInputSpec when not empty, in their order; failures then name their

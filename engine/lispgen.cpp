@@ -2,6 +2,7 @@
 
 #include "checked_output.h"
 #include "htmlgen.h"
+#include "page_layout.h"
 #include "script_output.h"
 
 #include <algorithm>
@@ -113,6 +114,8 @@ void ScriptWriter::BeginPage(int pageNumber, int width, int height) {
           std::clamp(pageHeight_, 1, kMaxCoordinate));
     pageOpen_ = true;
     WriteHtmlPageSeparator(html_, pageNumber);
+    for (PageLayoutSink* sink : sinks_) sink->BeginPage(pageNumber, pageWidth_, pageHeight_, pageImage_);
+    pageImage_.clear();
 }
 
 void ScriptWriter::SetBlockText(const char16_t* units, int n) {
@@ -163,6 +166,7 @@ void ScriptWriter::WriteBlock(uint32_t left, uint32_t top, uint32_t right, uint3
         RepairLine(lines_[i], firstBox, i);
         firstBox += lines_[i].count;
     }
+    for (PageLayoutSink* sink : sinks_) sink->Block(blockText_, boxes_, lines_);
     for (const LineRecord& line : lines_) {
         WriteLine(line);
         if (line.count != 0 && lineOpen_) {
@@ -387,6 +391,7 @@ void ScriptWriter::EndPage() {
     if (!pageOpen_) return;
     WriteRaw("\n)\n\n.\n");
     pageOpen_ = false;
+    for (PageLayoutSink* sink : sinks_) sink->EndPage();
 }
 
 void ScriptWriter::AbortPage() {
@@ -401,6 +406,7 @@ void ScriptWriter::Finish() {
         CloseOutput(html_);
     }
     EndPage();
+    for (PageLayoutSink* sink : sinks_) sink->Finish();
     // "save" only follows a script that reached its stream whole: after any
     // failed write of the run, djvused must not save a book from a cut script.
     Flush();

@@ -19,6 +19,15 @@ struct CharBox {
     bool Empty() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
 };
 
+// One text line of a block: its rectangle and the number of block-text units
+// (and boxes) it owns, separator included.
+struct LineRecord {
+    uint16_t left, top, right, bottom;
+    uint32_t count;
+};
+
+class PageLayoutSink;
+
 // Control units inside block text.
 constexpr char16_t kHyphenMark = 1;
 constexpr char16_t kLineBreak = 2;
@@ -39,6 +48,8 @@ class ScriptWriter {
     // control bytes stay escaped).
     void SetPlainUtf8(bool plain) { plainUtf8_ = plain; }
     void BeginPage(int pageNumber, int width, int height);
+    // The page image of the next page, where the input names it.
+    void SetPageSource(const std::string& imageName) { pageImage_ = imageName; }
     // Copies the units (n of them); the caller's array may be reused at once.
     void SetBlockText(const char16_t* units, int n);
     void BeginCharBoxes(uint32_t n);
@@ -74,12 +85,11 @@ class ScriptWriter {
     // Writes the HTML tail and closes the HTML stream, closes an open page,
     // writes "save".
     void Finish();
+    // Further writers (hOCR, ALTO) that receive each page as this writer lays
+    // it out; they stay owned by the caller.
+    void AddLayoutSink(PageLayoutSink* sink) { sinks_.push_back(sink); }
 
   private:
-    struct LineRecord {
-        uint16_t left, top, right, bottom;
-        uint32_t count;
-    };
     static constexpr std::size_t kFlushThreshold = 256 * 1024;
     static constexpr std::size_t kReservedBoxes = 40001; // the most a block text can hold, plus one
 
@@ -110,6 +120,8 @@ class ScriptWriter {
     int textLevel_;
 
     int pageNumber_ = 0;
+    std::string pageImage_;
+    std::vector<PageLayoutSink*> sinks_;
     int pageWidth_ = 0;
     int pageHeight_ = 0;
     bool pageOpen_ = false;

@@ -15,6 +15,7 @@
 #include "page_counters.h"
 #include "path_names.h"
 #include "project_file.h"
+#include "project_pattern.h"
 #include "prompter.h"
 #include "settings.h"
 #include "sort_list_box.h"
@@ -390,7 +391,7 @@ void BatchModePage::message(int textId, int captionId, unsigned icon, int focusI
 }
 
 int BatchModePage::projectPages(const std::string& folder) const {
-    const engine::InputFileList files(folder + "/*.frf", 0, 0);
+    const engine::InputFileList files(folder + "/" + engine::ProjectPagePattern(folder), 0, 0);
     return files.Ok() ? files.Count() : -1;
 }
 

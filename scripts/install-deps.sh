@@ -16,7 +16,8 @@ packages=(
   djvulibre-bin libdjvulibre-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev
   libegl-dev libglu1-mesa-dev
-  libtiff-dev libjpeg-dev libpoppler-cpp-dev libzip-dev
+  libtiff-dev libjpeg-dev libpoppler-cpp-dev libzip-dev libxml2-dev libxml2-utils
+  tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus
   hyperfine xvfb xauth imagemagick ghostscript zip unzip fonts-dejavu-core python3
   dbus-x11 at-spi2-core python3-pyatspi
   openbox xdotool x11-utils

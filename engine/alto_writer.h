@@ -1,0 +1,26 @@
+// The ALTO v4 writer: every page of a run, as the script writer lays it out, in
+// one ALTO file (pixel units; Page, PrintSpace, TextBlock, TextLine, String with
+// SP between words and HYP after a word hyphenated at the line's end).
+#pragma once
+
+#include "page_layout.h"
+
+#include <cstdio>
+
+namespace engine {
+
+class AltoWriter : public PageCollector {
+  public:
+    explicit AltoWriter(std::FILE* out) : out_(out) {}
+
+  private:
+    void WritePage(const Page& page) override;
+    void WriteTail() override;
+    void WriteHead(const std::string& imageName);
+
+    std::FILE* out_;
+    bool headWritten_ = false;
+    int pages_ = 0, blocks_ = 0, lines_ = 0, strings_ = 0;
+};
+
+} // namespace engine
