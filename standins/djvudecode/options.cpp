@@ -49,6 +49,7 @@ bool ParseOption(std::string_view arg, Options& options, bool& pageGiven) {
     if (name == "--hflip" && !hasValue) return options.hflip = true;
     if (name == "--vflip" && !hasValue) return options.vflip = true;
     if (name == "--togray" && !hasValue) return options.toGray = true;
+    if (name == "--blank" && !hasValue) return options.blank = true;
     if (name == "--tobitonal") {
         options.bitonalLevel = 128;
         return !hasValue || ParseNumber(value, 1, 255, options.bitonalLevel);
@@ -78,6 +79,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else {
             files.push_back(arg);
         }
+    }
+    if (options.blank) {
+        if (options.resizeWidth == -1 || files.size() != 1) {
+            error = "--blank takes --resize=<width>x<height> and an output file";
+            return std::nullopt;
+        }
+        options.output = files[0];
+        return options;
     }
     if (!pageGiven) {
         error = "no --page-range=<page> given";
