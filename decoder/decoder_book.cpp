@@ -39,4 +39,10 @@ std::string DecoderCommandLine(const DecoderBook& book, int page, const std::str
            "\" \"" + outputName + "\"";
 }
 
+std::string BlankPageCommandLine(const std::string& format, int width, int height, int resolution,
+                                 const std::string& outputName) {
+    return "--output-format=" + format + " --blank --resize=" + std::to_string(width) + "x" +
+           std::to_string(height) + " --dpi=" + std::to_string(resolution) + " \"" + outputName + "\"";
+}
+
 } // namespace decoder

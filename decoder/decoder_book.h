@@ -11,6 +11,9 @@ namespace decoder {
 // The decoder program, in the "decoder" folder beside lintava.
 inline constexpr char kDecoderFolder[] = "decoder/";
 inline constexpr char kDecoderProgram[] = "djvudecode";
+// How the decoder's one-line message begins when the image could not be written
+// (as opposed to the page decoded).
+inline constexpr char kDecoderWriteFailure[] = "djvudecode: cannot write ";
 
 struct DecoderBook {
     int nOutFormat = 0;      // index into kOutFormats
@@ -46,5 +49,11 @@ std::string DecoderOptionsText(const DecoderBook& book);
 // The whole argument text of one run: the options, a blank, the page, the quoted
 // book path and the quoted output name.
 std::string DecoderCommandLine(const DecoderBook& book, int page, const std::string& outputName);
+
+// The argument text of a run that writes a white page of width x height pixels
+// at `resolution` dots per inch in `format` (a kOutFormats text) under the
+// quoted output name, for a page that could not be decoded.
+std::string BlankPageCommandLine(const std::string& format, int width, int height, int resolution,
+                                 const std::string& outputName);
 
 } // namespace decoder

@@ -3,7 +3,12 @@
 #include "ascii_case.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace decoder {
 namespace {
@@ -33,17 +38,60 @@ int ParseDecimal(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
+} // namespace
+
 bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-} // namespace
+DecoderProjectFile::~DecoderProjectFile() {
+    file_.reset();
+    if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+bool DecoderProjectFile::Fail(int code) {
+    error_ = code;
+    return false;
+}
+
+std::string DecoderProjectFile::Reason() const {
+    return error_ ? std::strerror(error_) : "write error";
+}
 
 bool DecoderProjectFile::OpenFile(const std::string& path, bool writing) {
     Close();
-    file_.reset(std::fopen(path.c_str(), writing ? "w" : "r"));
+    error_ = 0;
     writing_ = writing;
-    return file_ != nullptr;
+    if (!writing) {
+        file_.reset(std::fopen(path.c_str(), "r"));
+        return file_ != nullptr || Fail(errno);
+    }
+    // An existing file is replaced only where it could be written, and keeps its mode.
+    struct stat existing {};
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) return Fail(EISDIR);
+    if (exists && access(path.c_str(), W_OK) != 0) return Fail(errno);
+    // The new file gets the mode the system gives new files (0666 less the umask),
+    // or the earlier file's mode.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = folder + ".dprj-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 1000)) return Fail(errno);
+    }
+    if (!exists || fchmod(fd, existing.st_mode & 07777) == 0) file_.reset(fdopen(fd, "w"));
+    if (!file_) {
+        const int code = errno;
+        close(fd);
+        unlink(temp.c_str());
+        return Fail(code);
+    }
+    target_ = path;
+    temp_ = temp;
+    return true;
 }
 
 bool DecoderProjectFile::Create(const std::string& path) {
@@ -116,9 +164,20 @@ bool DecoderProjectFile::ReadRecord(BatchBook& book, int& processed) {
 
 bool DecoderProjectFile::Close() {
     if (!file_) return true;
-    bool ok = std::ferror(file_.get()) == 0;
-    ok = std::fclose(file_.release()) == 0 && ok;
     line_.clear();
+    if (!writing_) return std::fclose(file_.release()) == 0;
+    // Every byte must have reached the disk before the file takes the project's name.
+    errno = 0;
+    bool ok =
+        std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0 && fsync(fileno(file_.get())) == 0;
+    int code = errno;
+    if (std::fclose(file_.release()) != 0 && ok) ok = false, code = errno;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false, code = errno;
+    if (!ok) {
+        unlink(temp_.c_str());
+        error_ = code;
+    }
+    temp_.clear();
     return ok;
 }
 

@@ -40,6 +40,7 @@ void OutputFile::Discard() {
     temp_.clear();
 }
 
+// lintava's decoder page tells write failures from decoding failures by this beginning.
 std::string OutputFile::WriteError(int code) const {
     return "cannot write " + path_ + ": " + (code ? std::strerror(code) : "write error");
 }

@@ -1,6 +1,7 @@
 // What djvudecode leaves under the output's name when pages are huge, writes
 // fail or the run is killed, and the blank pages it writes in every format.
 #include "run_command.h"
+#include "small_disk.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace {
 
 using testsupport::ReadFile;
 using testsupport::RunCommand;
+using testsupport::SmallDisk;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 namespace fs = std::filesystem;
@@ -234,24 +236,6 @@ TEST_F(DjvudecodeOutput, TheOutputIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(received.size(), 11 + 600u * 75);
     EXPECT_TRUE(fs::is_fifo(pipe));
 }
-
-// A folder on a small file system of its own, unmounted at the end; the test is
-// skipped where mounting is not permitted.
-class SmallDisk {
-  public:
-    SmallDisk(const std::string& folder, const std::string& size) : folder_(folder) {
-        fs::create_directory(folder);
-        mounted_ = RunCommand({"mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder}).exitCode == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) RunCommand({"umount", folder_});
-    }
-    bool Mounted() const { return mounted_; }
-
-  private:
-    std::string folder_;
-    bool mounted_ = false;
-};
 
 TEST_F(DjvudecodeOutput, AFullDiskOrAKillLeavesTheEarlierImage) {
     const std::string book = dir_ / "book.djvu";
