@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace decoder {
 namespace {
@@ -100,7 +101,8 @@ void ResolutionFraction(int resolution, std::uint32_t& numerator, std::uint32_t&
 
 int WriteBlankTiff(int width, int height, int resolution, const std::string& path) {
     if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return 0;
-    File file(std::fopen(StripPathQuotes(path).c_str(), "wb"));
+    const std::string name = StripPathQuotes(path);
+    File file(std::fopen(name.c_str(), "wb"));
     if (!file) return 0;
 
     const auto strip = WhiteGroup4Strip(height);
@@ -143,8 +145,13 @@ int WriteBlankTiff(int width, int height, int resolution, const std::string& pat
     }
     out.insert(out.end(), kSoftware, kSoftware + sizeof kSoftware);
 
-    std::fwrite(out.data(), 1, out.size(), file.get());
-    return 1;
+    // A page image cut short (a full disk) would pass for a page: it goes, and
+    // the caller learns of it. Only a regular file is removed, never a device.
+    const bool written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
+    if (std::fclose(file.release()) == 0 && written) return 1;
+    struct stat st {};
+    if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(name.c_str());
+    return 0;
 }
 
 int ReadTiffInfo(const std::string& path, int& width, int& height, int& xResolution, int& yResolution) {
