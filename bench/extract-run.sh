@@ -8,7 +8,10 @@
 #
 # Environment: PAGES (default 300), RUNS (default 20), BUILD_DIR (default
 # build-bench-extract), WORK_DIR (default a new temporary folder, removed at the end),
-# PER_PAGE=1 also times the per-page runs (the fallback).
+# PER_PAGE=1 also times the page-range runs from the start (the fallback),
+# DAMAGED=1 also times a copy of the book whose middle page cannot be read (the
+# one run fails, the ranges are halved down to that page), EXTRACT_BIN uses that
+# bench-extract-book instead of building one.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,9 +27,14 @@ fi
 
 # The program needs the process runner, which is configured with the desktop parts;
 # only the program and what it links are built.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target bench-extract-book >/dev/null
-extract="$build/bench/bench-extract-book"
+if [ -n "${EXTRACT_BIN:-}" ]; then
+  extract="$EXTRACT_BIN"
+else
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" --target bench-extract-book >/dev/null
+  extract="$build/bench/bench-extract-book"
+fi
+mkdir -p "$build"
 
 if [ -n "${WORK_DIR:-}" ]; then
   work="$WORK_DIR"
@@ -53,10 +61,19 @@ perPage=()
 if [ -n "${PER_PAGE:-}" ]; then
   perPage=(-n per-page "\"$extract\" book.djvu out-per-page.txt --per-page")
 fi
+damaged=()
+if [ -n "${DAMAGED:-}" ]; then
+  rm -f damaged.djvu
+  djvm -c damaged.djvu "${pageFiles[@]}"
+  "$extract" --make-script "$pages" $((pages / 2)) >damaged.txt
+  djvused damaged.djvu -f damaged.txt
+  "$extract" damaged.djvu out-damaged.txt
+  damaged=(-n damaged "\"$extract\" damaged.djvu out-damaged.txt 2>/dev/null")
+fi
 hyperfine --warmup 3 --runs "$runs" \
   --export-json "$build/hyperfine-extract.json" --export-markdown "$build/hyperfine-extract.md" \
   -n extract "\"$extract\" book.djvu out.txt" \
-  -n djvused "djvused book.djvu -e output-txt > /dev/null" "${perPage[@]}"
+  -n djvused "djvused book.djvu -e output-txt > /dev/null" "${perPage[@]}" "${damaged[@]}"
 
 python3 - "$build/hyperfine-extract.json" <<'PY'
 import json, sys
@@ -68,4 +85,7 @@ print(f"ratio extract/djvused: median {e['median'] / d['median']:.2f}, mean {e['
 if "per-page" in results:
     p = results["per-page"]
     print(f"per-page: median {p['median'] * 1000:.1f} ms, ratio {p['median'] / d['median']:.2f}")
+if "damaged" in results:
+    b = results["damaged"]
+    print(f"damaged: median {b['median'] * 1000:.1f} ms, ratio damaged/extract {b['median'] / e['median']:.2f}")
 PY

@@ -1,9 +1,10 @@
-// bench-extract-book BOOK OUT [--per-page] [--make-script PAGES]
+// bench-extract-book BOOK OUT [--per-page] | --make-script PAGES [DAMAGED]
 //
 // Writes BOOK's OCR text file to OUT as the extract page does (one djvused run
-// over the whole book, split into pages; --per-page: one run per page). With
-// --make-script it instead prints a djvused script that gives each of PAGES pages
-// a full page of word-level text, for the benchmark's book.
+// over the whole book, split into pages; --per-page: page ranges from the start).
+// With --make-script it instead prints a djvused script that gives each of PAGES
+// pages a full page of word-level text, for the benchmark's book; page DAMAGED
+// also gets a zero-width line, after which its text can no longer be read.
 #include "book_text_extraction.h"
 
 #include <cstdio>
@@ -14,7 +15,7 @@
 namespace {
 
 // 40 lines of 10 words a page, boxes inside a 2500 x 3500 page.
-void PrintScript(int pages) {
+void PrintScript(int pages, int damaged) {
     static const char* const kWords[] = {"the",     "inter-",      "national", "treaty", "Привет", "of",
                                          "reading", "\\042q\\042", "layer",    "page",   "text",   "under"};
     unsigned seed = 1;
@@ -30,6 +31,7 @@ void PrintScript(int pages) {
                             kWords[(seed >> 16) % (sizeof kWords / sizeof *kWords)], word == 9 ? ")" : "");
             }
         }
+        if (page == damaged) std::printf(" (line 100 100 100 160 \"damaged\")\n");
         std::printf(")\n.\n");
     }
     std::printf("save\n");
@@ -38,12 +40,13 @@ void PrintScript(int pages) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--make-script") == 0) {
-        PrintScript(std::stoi(argv[2]));
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--make-script") == 0) {
+        PrintScript(std::stoi(argv[2]), argc == 4 ? std::stoi(argv[3]) : 0);
         return 0;
     }
     if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--per-page") != 0)) {
-        std::fprintf(stderr, "usage: bench-extract-book BOOK OUT [--per-page] | --make-script PAGES\n");
+        std::fprintf(stderr,
+                     "usage: bench-extract-book BOOK OUT [--per-page] | --make-script PAGES [DAMAGED]\n");
         return 2;
     }
     std::FILE* out = std::fopen(argv[2], "wb");
@@ -52,8 +55,13 @@ int main(int argc, char** argv) {
     modes::ExtractWay used = way;
     // djvused starts in its own folder: the book's path must not be relative.
     const std::string book = std::filesystem::absolute(argv[1]).string();
-    const int result = modes::WriteBookTextFile(modes::RunDjvusedHere, book, 1, 1 << 30, out, way, &used);
+    modes::BookTextProblems problems;
+    const int result = modes::WriteBookTextFile(modes::RunDjvusedHere, book, 1, 1 << 30, out, way, &used,
+                                                modes::kBookTextOutputLimit, &problems);
     if (std::fclose(out) != 0 || result != modes::kBookTextWritten) return 1;
-    if (used != way) std::fprintf(stderr, "bench-extract-book: read page by page\n");
+    if (used != way) std::fprintf(stderr, "bench-extract-book: read in page ranges\n");
+    if (!problems.unreadPages.empty())
+        std::fprintf(stderr, "bench-extract-book: pages not read: %s (%s)\n",
+                     modes::PageListText(problems.unreadPages).c_str(), problems.reason.c_str());
     return 0;
 }

@@ -29,12 +29,35 @@ constexpr const char* kHelp =
     "  -picf <file>     -- dump picture info to <file>\n"
     "<FRF file>         -- file name or wildcard. If begin with '@',\n"
     "                       this is file with file names list";
+
+constexpr const char* kCopyright = "Copyright (c) 2026 the Lintava developers; free software, no warranty.\n";
+
+constexpr const char* kMoreHelp =
+    "\n"
+    "\n"
+    "More options:\n"
+    "  -u               -- write the text as UTF-8 instead of octal escapes\n"
+    "  --help           -- print this text\n"
+    "  --version        -- print the version\n"
+    "Several <FRF file> names (a wildcard the shell expanded) are converted in\n"
+    "the order given. The manual page quillet(1) tells more.\n";
 } // namespace
 
 void PrintUsage() {
     std::printf("\nQuillet to produce OCR-ed DjVu files, version %s beta\n", kVersion);
-    std::printf("Copyright (c) 2026 the Lintava developers; free software, no warranty.\n");
+    std::printf("%s", kCopyright);
     std::printf("%s", kHelp);
+    std::fflush(stdout);
+}
+
+void PrintHelp() {
+    PrintUsage();
+    std::printf("%s", kMoreHelp);
+    std::fflush(stdout);
+}
+
+void PrintVersion() {
+    std::printf("quillet %s\n%s", kVersion, kCopyright);
     std::fflush(stdout);
 }
 

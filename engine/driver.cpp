@@ -23,13 +23,6 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
     return CompareIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail) == 0;
 }
 
-// The script's path with a final ".txt" replaced by ".html" (appended otherwise).
-std::string HtmlPathFor(const std::string& outputPath) {
-    std::string base = outputPath;
-    if (base.size() > 4 && EndsWithIgnoringCase(base, ".txt")) base.resize(base.size() - 4);
-    return base + ".html";
-}
-
 // Messages that the desktop program shows in a box and the console prints.
 void ReportStartFailure(const std::string& text) {
     if (Ui().errorBox != nullptr)
@@ -55,6 +48,12 @@ bool ConvertFile(const std::string& path, ScriptWriter& writer) {
         return false;
     }
     if (job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
+    // Of files given one by one, the first message about a file names it (test
+    // runs name every file already).
+    job.messageFile = !job.inputFiles.empty() && !job.bTestOnly ? path : std::string();
+    struct ForgetMessageFile {
+        ~ForgetMessageFile() { Job().messageFile.clear(); }
+    } forget;
 
     FrfPageStatus page = ReadFrfPage(context);
     if (page.status == FRF_OK) {
@@ -96,6 +95,12 @@ int ReportOutputFailure() {
 
 } // namespace
 
+std::string HtmlPathFor(const std::string& outputPath) {
+    std::string base = outputPath;
+    if (base.size() > 4 && EndsWithIgnoringCase(base, ".txt")) base.resize(base.size() - 4);
+    return base + ".html";
+}
+
 int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCount, const uint16_t* skipList,
                   int html) {
     JobOptions& job = Job();
@@ -106,7 +111,8 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
     if (!OpenScriptOutput()) return kConversionNotStarted;
     if (!job.szOutputPath.empty()) NameOutput(job.fpScript, job.szOutputPath);
 
-    InputFileList files(job.szInputSpec, firstPosition, lastPosition);
+    InputFileList files = job.inputFiles.empty() ? InputFileList(job.szInputSpec, firstPosition, lastPosition)
+                                                 : InputFileList(job.inputFiles);
     if (!files.Ok()) {
         ReportStartFailure("Error processing file name \"" + job.szInputSpec + "\" ");
         CloseUnlessStandard(job.fpScript);
@@ -138,6 +144,7 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
     auto writer =
         std::make_unique<ScriptWriter>(job.fpScript, job.bSuppressScript != 0, job.bJoinHyphens != 0,
                                        htmlStream, job.szOutputPath, job.bDirectUtf8 != 0, job.nTextLevel);
+    writer->SetPlainUtf8(job.bPlainUtf8 != 0);
     if (Ui().setPageTotal != nullptr) Ui().setPageTotal(files.Count());
 
     // Closing is the last write: a failure there (a full disk) fails the run too.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -15,9 +16,14 @@ enum ConversionResult {
     kConversionOutputFailed = 4, // a write of the script, HTML, picture dump or report failed
 };
 
+// The HTML file written beside a script: its path with a final ".txt" replaced by
+// ".html" (appended otherwise).
+std::string HtmlPathFor(const std::string& outputPath);
+
 // firstPosition/lastPosition: 1-based positions in the sorted wildcard listing (0: no
 // limit); skipList: skipCount page numbers that sequential numbering passes over;
 // html: also write an HTML page beside the script.
+
 int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCount, const uint16_t* skipList,
                   int html);
 

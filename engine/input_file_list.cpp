@@ -28,6 +28,11 @@ InputFileList::InputFileList(const std::string& specification, int firstPosition
     cursor_ = files_.First();
 }
 
+InputFileList::InputFileList(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) files_.PushBack(new TextNode(path));
+    cursor_ = files_.First();
+}
+
 bool InputFileList::Next(std::string& path) {
     if (cursor_ == nullptr) return false;
     path = static_cast<TextNode*>(cursor_)->Text();

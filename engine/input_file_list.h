@@ -6,6 +6,7 @@
 #include "ordered_list.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,8 @@ class InputFileList {
     // firstPosition and lastPosition are 1-based positions in the sorted wildcard
     // listing; 0 means no limit.
     InputFileList(const std::string& specification, int firstPosition, int lastPosition);
+    // The given paths in their order.
+    explicit InputFileList(const std::vector<std::string>& paths);
 
     bool Ok() const { return ok_; }
     int Count() const { return files_.Count(); }

@@ -53,6 +53,11 @@ void ReportMessage(const char* format, ...) {
     va_end(args);
 
     std::FILE* out = Job().fpMessages != nullptr ? Job().fpMessages : stderr;
+    if (!Job().messageFile.empty()) {
+        const std::string line = "\n** File \"" + Job().messageFile + "\"...";
+        Job().messageFile.clear();
+        WriteOutput(out, line);
+    }
     WriteOutput(out, std::string_view(text.data(), size > 0 ? static_cast<std::size_t>(size) : 0));
     FlushOutput(out);
 }

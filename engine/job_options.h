@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,14 @@ struct JobOptions {
     int nScaleLo = 0;
     int nScaleHi = 0;
     int bSuppressScript = 0; // derived by CheckJobOptions
+    // Console additions: work files given one by one (used instead of
+    // szInputSpec when not empty, in their order; failures then name their
+    // file), and script text written as UTF-8 rather than octal escapes.
+    std::vector<std::string> inputFiles;
+    int bPlainUtf8 = 0;
+    // A work file that the next console message names first (set by the driver
+    // for files given one by one; cleared once named).
+    std::string messageFile;
 
     std::FILE* fpScript = nullptr;
     std::FILE* fpMessages = nullptr; // null means standard error

@@ -366,7 +366,7 @@ bool ScriptWriter::WriteItem(const CharBox& box, std::u16string_view text) {
     if (textLevel_ == 1) {
         if (Writing()) {
             if (wordWritten_) out_.Append(' ');
-            out_.AppendEscapedText(text);
+            out_.AppendEscapedText(text, plainUtf8_);
         }
         wordWritten_ = true;
         return true;
@@ -378,7 +378,7 @@ bool ScriptWriter::WriteItem(const CharBox& box, std::u16string_view text) {
     const HeldBox held(x1, y1, x2, y2);
     out_.AppendBox(textLevel_ == 3 ? "\n  (char " : "\n  (word ", held.x1, held.y1, held.x2, held.y2);
     out_.Append(" \"");
-    out_.AppendEscapedText(text);
+    out_.AppendEscapedText(text, plainUtf8_);
     out_.Append("\")");
     return true;
 }

@@ -35,6 +35,9 @@ class ScriptWriter {
 
     // Every later coordinate is multiplied by numerator and divided by denominator.
     void SetScale(int numerator, int denominator);
+    // Item text as UTF-8 rather than octal escapes (quotes, backslashes and
+    // control bytes stay escaped).
+    void SetPlainUtf8(bool plain) { plainUtf8_ = plain; }
     void BeginPage(int pageNumber, int width, int height);
     // Copies the units (n of them); the caller's array may be reused at once.
     void SetBlockText(const char16_t* units, int n);
@@ -103,6 +106,7 @@ class ScriptWriter {
     std::string htmlTitle_;
     bool joinHyphens_;
     bool directUtf8_;
+    bool plainUtf8_ = false;
     int textLevel_;
 
     int pageNumber_ = 0;

@@ -19,6 +19,14 @@ constexpr std::array<bool, 128> kPlain = [] {
     return plain;
 }();
 
+// The same for UTF-8 text written as itself: parentheses need no escape inside a
+// string; quotes, the backslash, control bytes and DEL still do.
+constexpr std::array<bool, 128> kPlainInUtf8 = [] {
+    std::array<bool, 128> plain = kPlain;
+    plain['('] = plain[')'] = true;
+    return plain;
+}();
+
 // The four characters that stand for each byte in escaped form: "\\ooo".
 constexpr std::array<std::array<char, 4>, 256> kOctalEscapes = [] {
     std::array<std::array<char, 4>, 256> escapes{};
@@ -31,6 +39,48 @@ constexpr std::array<std::array<char, 4>, 256> kOctalEscapes = [] {
 inline char* PutOctal(char* out, unsigned byte) {
     std::memcpy(out, kOctalEscapes[byte].data(), 4);
     return out + 4;
+}
+
+// A byte of a multi-byte UTF-8 sequence: escaped, or as itself in plain UTF-8.
+template <bool PlainUtf8> inline char* PutHigh(char* out, unsigned byte) {
+    if constexpr (PlainUtf8) {
+        *out = static_cast<char>(byte);
+        return out + 1;
+    } else {
+        return PutOctal(out, byte);
+    }
+}
+
+template <bool PlainUtf8> char* PutText(char* out, std::u16string_view text) {
+    const std::array<bool, 128>& plain = PlainUtf8 ? kPlainInUtf8 : kPlain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp < 0x80) {
+            if (cp == 0) break;
+            if (plain[cp])
+                *out++ = static_cast<char>(cp);
+            else
+                out = PutOctal(out, cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            bool paired =
+                cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+            cp = paired ? 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00) : 0xFFFD;
+        }
+        if (cp < 0x800) {
+            out = PutHigh<PlainUtf8>(out, 0xC0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            out = PutHigh<PlainUtf8>(out, 0xE0 | (cp >> 12));
+            out = PutHigh<PlainUtf8>(out, 0x80 | ((cp >> 6) & 0x3F));
+        } else {
+            out = PutHigh<PlainUtf8>(out, 0xF0 | (cp >> 18));
+            out = PutHigh<PlainUtf8>(out, 0x80 | ((cp >> 12) & 0x3F));
+            out = PutHigh<PlainUtf8>(out, 0x80 | ((cp >> 6) & 0x3F));
+        }
+        out = PutHigh<PlainUtf8>(out, 0x80 | (cp & 0x3F));
+    }
+    return out;
 }
 
 // Two decimal digits per entry: "00", "01", ... "99".
@@ -94,38 +144,11 @@ void ScriptOutput::AppendBox(std::string_view head, int x1, int y1, int x2, int 
     size_ += static_cast<std::size_t>(out - start);
 }
 
-void ScriptOutput::AppendEscapedText(std::u16string_view text) {
+void ScriptOutput::AppendEscapedText(std::u16string_view text, bool plainUtf8) {
     // Every unit gives at most three UTF-8 bytes (a pair of units four), each at
     // most four characters once escaped.
     char* const start = Room(12 * text.size());
-    char* out = start;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp < 0x80) {
-            if (cp == 0) break;
-            if (kPlain[cp])
-                *out++ = static_cast<char>(cp);
-            else
-                out = PutOctal(out, cp);
-            continue;
-        }
-        if (cp >= 0xD800 && cp <= 0xDFFF) {
-            bool paired =
-                cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-            cp = paired ? 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00) : 0xFFFD;
-        }
-        if (cp < 0x800) {
-            out = PutOctal(out, 0xC0 | (cp >> 6));
-        } else if (cp < 0x10000) {
-            out = PutOctal(out, 0xE0 | (cp >> 12));
-            out = PutOctal(out, 0x80 | ((cp >> 6) & 0x3F));
-        } else {
-            out = PutOctal(out, 0xF0 | (cp >> 18));
-            out = PutOctal(out, 0x80 | ((cp >> 12) & 0x3F));
-            out = PutOctal(out, 0x80 | ((cp >> 6) & 0x3F));
-        }
-        out = PutOctal(out, 0x80 | (cp & 0x3F));
-    }
+    char* const out = plainUtf8 ? PutText<true>(start, text) : PutText<false>(start, text);
     size_ += static_cast<std::size_t>(out - start);
 }
 

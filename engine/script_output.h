@@ -28,8 +28,9 @@ class ScriptOutput {
     void AppendBox(std::string_view head, int x1, int y1, int x2, int y2);
     // UTF-16 text (up to its first zero unit) as UTF-8 inside a djvused string:
     // printable ASCII as itself, every other byte as a backslash and three octal
-    // digits. Unpaired surrogates become U+FFFD.
-    void AppendEscapedText(std::u16string_view text);
+    // digits. Unpaired surrogates become U+FFFD. With plainUtf8, bytes of
+    // non-ASCII characters and parentheses stand for themselves.
+    void AppendEscapedText(std::u16string_view text, bool plainUtf8 = false);
 
     std::size_t Size() const { return size_; }
     std::string_view View() const { return {data_.get(), size_}; }

@@ -6,7 +6,9 @@
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "settings.h"
+#include "start_files.h"
 #include "wizard_frame.h"
+#include "work_files.h"
 #include "workflow_pages.h"
 
 #include <QApplication>
@@ -30,10 +32,15 @@ int main(int argc, char** argv) {
     // The workflow pages that exist so far; the others show a placeholder page.
     modes::RegisterWorkflowPages();
 
+    // Scripts a crashed run left in the temporary folder go now; those beside books
+    // and output files go when the next run works in that folder.
+    tools::RemoveLeftoverWorkFiles(tools::TemporaryFolder());
+
     gui::ReadLanguageSetting();
     gui::AppTitle() = gui::LangText(ids::text::kAppTitle); // no pack is loaded yet: always the built-in title
 
     gui::WizardFrame frame;
+    gui::OpenFilesAtStart(frame, QApplication::arguments());
     if (frame.runModal(nullptr) < 0) gui::FatalError(ids::text::kCannotInitialize);
     gui::CloseDebugTrace();
     return 0;

@@ -4,12 +4,14 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
+#include "djvused_reason.h"
 #include "enter_folder.h"
 #include "ids/strings.h"
 #include "input_file_list.h"
 #include "job_options.h"
 #include "language_pack.h"
 #include "message_format.h"
+#include "own_script.h"
 #include "page_counters.h"
 #include "path_names.h"
 #include "project_file.h"
@@ -18,11 +20,13 @@
 #include "sort_list_box.h"
 #include "wait_window.h"
 #include "wizard_frame.h"
+#include "work_files.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -59,14 +63,6 @@ std::string FileNameOf(const std::string& path) {
 
 std::string WithSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
-// The system's temporary folder without a trailing "/".
-std::string TemporaryFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
 }
 
@@ -464,7 +460,7 @@ void BatchModePage::process() {
                                  platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
             return;
     }
-    const std::string working = save ? s.szOutputPath : TemporaryFolder();
+    const std::string working = save ? s.szOutputPath : tools::TemporaryFolder();
 
     if (s.bTest) {
         engine::SetTextLevel(s.nOcrType);
@@ -492,25 +488,40 @@ void BatchModePage::process() {
         const int pages = decoder::OcrPageCount(entry);
         // A book whose pages are all missing takes nothing from the project.
         if (pages < 1) continue;
-        const std::string script = working + "/" + name + ".txt";
+        // Each book's script is a file of its own (another run may convert a book of
+        // the same name); saved, it takes the book's name at the end.
+        const std::string kept = working + "/" + name + ".txt";
+        OwnScript script(working);
         engine::SetTextLevel(s.nOcrType);
-        if (engine::SetJobOptions(1, 0, s.bIgnore, s.bHyph, s.szProjPath, script, entry.scaleNumerator,
-                                  entry.scaleDenominator, s.bDirectUtf8)) {
+        if (script.Path().empty()) {
+            platform::MessageBox(this,
+                                 tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
+                                                      {kept, tools::SystemReason(errno)}),
+                                 gui::LangText2(ids::text::kErrorCaption),
+                                 platform::MbOk | platform::MbIconError);
+        } else if (engine::SetJobOptions(1, 0, s.bIgnore, s.bHyph, s.szProjPath, script.Path(),
+                                         entry.scaleNumerator, entry.scaleDenominator, s.bDirectUtf8)) {
             int result = 0;
             const int first = static_cast<int>(cursor);
             const int returned = RunConversionDialog(this, name, first, first + pages - 1, 0, 0, &result,
                                                      static_cast<int>(entry.missingPages.size()),
                                                      entry.missingPages.data(), save && s.bGenHtml);
             stopped = returned != 0;
-            if (returned == 0 && result == 0) {
-                if (save && s.bGenHtml && s.bZipHtml && tools::ArchiverConfigured())
-                    tools::CompressHtml(this, working + "/" + name + ".html");
-                if (s.bBurnDjvu && IsDjvuName(name) && PathExists(script))
-                    tools::fnBurnDjvuFile(this, entry.path, script); // a failure is shown; the batch goes on
-            }
+            const bool converted = returned == 0 && result == 0;
+            if (converted && s.bBurnDjvu && IsDjvuName(name) && PathExists(script.Path()))
+                tools::fnBurnDjvuFile(this, entry.path,
+                                      script.Path()); // a failure is shown; the batch goes on
+            // Scripts in the temporary folder never stay, converted or not.
+            std::string failed;
+            if (save && !script.MoveTo(kept, failed))
+                platform::MessageBox(this,
+                                     tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
+                                                          {failed, tools::SystemReason(errno)}),
+                                     gui::LangText2(ids::text::kErrorCaption),
+                                     platform::MbOk | platform::MbIconError);
+            else if (converted && save && s.bGenHtml && s.bZipHtml && tools::ArchiverConfigured())
+                tools::CompressHtml(this, working + "/" + name + ".html");
         }
-        // Scripts in the temporary folder never stay, converted or not.
-        if (!save) std::remove(script.c_str());
         cursor += pages;
     }
     processing_ = false;

@@ -3,7 +3,10 @@
 #include "choosers.h"
 #include "directory_walker.h"
 #include "ids/strings.h"
+#include "language_pack.h"
+#include "message_format.h"
 #include "path_names.h"
+#include "prompter.h"
 #include "wizard_frame.h"
 
 namespace modes {
@@ -68,6 +71,19 @@ void BookListPage::enableListButtons() {
     enable(kAddFolder, !busy_);
     enable(kDelete, books && !busy_);
     enable(kClearAll, books && !busy_);
+}
+
+void BookListPage::noteFailure(int textId, std::initializer_list<std::string> values) {
+    failures_.push_back(tools::FormatMessage(gui::LangText(textId), values));
+}
+
+void BookListPage::showFailures() {
+    if (failures_.empty()) return;
+    std::string text;
+    for (const std::string& failure : failures_) text += (text.empty() ? "" : "\n\n") + failure;
+    failures_.clear();
+    platform::MessageBox(this, text, gui::LangText2(ids::text::kErrorCaption),
+                         platform::MbOk | platform::MbIconError);
 }
 
 bool BookListPage::runAbandoned() const {

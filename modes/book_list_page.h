@@ -7,6 +7,7 @@
 #include "ids/controls.h"
 #include "wizard_page.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,13 @@ class BookListPage : public gui::WizardPage {
     void enableListButtons();
     // Whether a run should end early: the frame's Exit was pressed while it went on.
     bool runAbandoned() const;
+    // Failures of a run are gathered and shown together in one error box at its
+    // end, so that a long list is not interrupted at every book.
+    void noteFailure(int textId, std::initializer_list<std::string> values);
+    void showFailures();
 
     bool busy_ = false;
+    std::vector<std::string> failures_;
 
   private:
     void deleteSelected();

@@ -15,10 +15,10 @@ constexpr int kPollMilliseconds = 100;
 } // namespace
 
 int RunDjvusedKeepingAlive(const std::string& arguments, std::size_t outputLimit,
-                           std::optional<std::string>& output) {
+                           std::optional<std::string>& output, bool* outputCut) {
     gui::PumpMessages();
     if (tools::StartToolWorker(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, &output,
-                               outputLimit)) {
+                               outputLimit, outputCut)) {
         while (tools::bWorkerRunning.load(std::memory_order_acquire))
             tools::PumpMessagesWhileWorkerRuns(kPollMilliseconds);
         tools::JoinToolWorker();

@@ -10,6 +10,6 @@ namespace modes {
 
 // The runner's result; see process_runner.h.
 int RunDjvusedKeepingAlive(const std::string& arguments, std::size_t outputLimit,
-                           std::optional<std::string>& output);
+                           std::optional<std::string>& output, bool* outputCut = nullptr);
 
 } // namespace modes

@@ -4,6 +4,9 @@
 #include "djvused_keeping_alive.h"
 #include "text_layer_html.h"
 
+#include "djvused_reason.h"
+#include "work_files.h"
+
 #include "choosers.h"
 #include "configure_zip.h"
 #include "enter_folder.h"
@@ -13,10 +16,13 @@
 #include "prompter.h"
 #include "settings.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
+#include <unistd.h>
+#include <utility>
 
 namespace modes {
 namespace {
@@ -37,9 +43,11 @@ std::string OutputFile(const std::string& folder, const std::string& name, const
     return path + name + ending;
 }
 
-void RemoveOld(const std::string& path) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
+// The converter's report without the blank lines around it.
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of("\n\r ");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of("\n\r ") - first + 1);
 }
 
 } // namespace
@@ -173,12 +181,14 @@ int ExtractPage::OnProcessExtract() {
     showOptions(true);
     acceptFrameDrops(true);
     updateControls();
+    showFailures();
     return result;
 }
 
 bool ExtractPage::extractBook(int index, bool& toolMissing) {
     const gui::ExtractSettings& settings = gui::AppSettings().extract;
     const std::string name = bookName(index);
+    const std::string book = bookPath(index);
     const std::string textPath = OutputFile(settings.szOutputPath, name, ".txt");
     int firstPage = 1, lastPage = INT_MAX;
     if (isChecked(kPageRange)) {
@@ -186,33 +196,96 @@ bool ExtractPage::extractBook(int index, bool& toolMissing) {
         lastPage = intValue(kToPage);
     }
 
-    RemoveOld(textPath);
-    int written = kBookTextWriteFailed;
-    {
-        File file(std::fopen(textPath.c_str(), "wb"));
-        if (!file) return false; // the next book is tried
-        written = WriteBookTextFile(RunDjvusedKeepingAlive, bookPath(index), firstPage, lastPage, file.get());
-        if (std::fclose(file.release()) != 0 && written == kBookTextWritten) written = kBookTextWriteFailed;
-    }
-    if (written == kBookTextToolMissing) {
-        toolMissing = true;
+    // The text is written under a name of its own and takes the file's name only
+    // when it is complete: a failure or a crash never leaves half a file there.
+    tools::WorkFile work(tools::FolderOf(textPath), ".txt");
+    if (work.Path().empty()) {
+        noteFailure(ids::text::kCannotWriteFile, {textPath, tools::SystemReason(errno)});
         return false;
     }
+    BookTextProblems problems;
+    int written = kBookTextWriteFailed;
+    {
+        File file(std::fopen(work.Path().c_str(), "wb"));
+        if (!file) {
+            noteFailure(ids::text::kCannotWriteFile, {textPath, tools::SystemReason(errno)});
+            return false;
+        }
+        written = WriteBookTextFile(RunDjvusedKeepingAlive, book, firstPage, lastPage, file.get(),
+                                    ExtractWay::OneRun, nullptr, kBookTextOutputLimit, &problems);
+        if (std::fclose(file.release()) != 0 && written == kBookTextWritten) {
+            written = kBookTextWriteFailed;
+            problems.reason = tools::SystemReason(errno);
+        }
+    }
+    switch (written) {
+    case kBookTextToolMissing:
+        toolMissing = true;
+        return false;
+    case kBookTextUnreadable:
+        noteFailure(ids::text::kCannotReadBook, {book, problems.reason});
+        return false;
+    case kBookTextWriteFailed:
+        noteFailure(ids::text::kCannotWriteFile, {textPath, problems.reason});
+        return false;
+    default:
+        break;
+    }
+    if (!work.Commit(textPath)) {
+        noteFailure(ids::text::kCannotWriteFile, {textPath, tools::SystemReason(errno)});
+        return false;
+    }
+    bool whole = problems.unreadPages.empty();
+    if (!whole)
+        noteFailure(ids::text::kPagesNotRead, {PageListText(problems.unreadPages), book, problems.reason});
 
     if (settings.bConvertHtml) {
-        File text(std::fopen(textPath.c_str(), "rb"));
-        if (!text) return false;
         const std::string htmlPath = OutputFile(settings.szOutputPath, name, ".html");
-        RemoveOld(htmlPath);
-        File html(std::fopen(htmlPath.c_str(), "wb"));
-        if (!html) return false;
-        ConvertTextLayerToHtml(text.get(), html.get(), name);
-        html.reset();
+        if (!writeHtml(textPath, htmlPath, name)) return false;
         const gui::CommonSettings& common = gui::AppSettings().common;
         if (settings.bZipHtml && !common.szWzipPath.empty() && !common.szWzipExt.empty())
             tools::CompressHtml(this, htmlPath);
     }
-    return written == kBookTextWritten;
+    return whole;
+}
+
+bool ExtractPage::writeHtml(const std::string& textPath, const std::string& htmlPath,
+                            const std::string& name) {
+    File text(std::fopen(textPath.c_str(), "rb"));
+    if (!text) {
+        noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});
+        return false;
+    }
+    tools::WorkFile work(tools::FolderOf(htmlPath), ".html");
+    File html(work.Path().empty() ? nullptr : std::fopen(work.Path().c_str(), "wb"));
+    if (!html) {
+        noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});
+        return false;
+    }
+    // The converter's report goes into the message, not to a console nobody reads.
+    char* report = nullptr;
+    std::size_t reportSize = 0;
+    std::FILE* errors = open_memstream(&report, &reportSize);
+    const int converted = ConvertTextLayerToHtml(text.get(), html.get(), name, errors ? errors : stderr);
+    if (errors) std::fclose(errors);
+    const std::string reportText = report ? std::string(report, reportSize) : std::string();
+    std::free(report);
+    const bool writeError = std::ferror(html.get()) != 0;
+    const int closeError = std::fclose(html.release()) != 0 ? errno : 0;
+    if (writeError || closeError != 0) {
+        noteFailure(ids::text::kCannotWriteFile,
+                    {htmlPath, tools::SystemReason(closeError != 0 ? closeError : EIO)});
+        return false;
+    }
+    if (converted != 0) {
+        noteFailure(ids::text::kHtmlConversionFailed, {textPath, Trimmed(reportText)});
+        return false;
+    }
+    if (!work.Commit(htmlPath)) {
+        noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});
+        return false;
+    }
+    return true;
 }
 
 } // namespace modes

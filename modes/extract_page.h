@@ -5,6 +5,8 @@
 
 #include "book_list_page.h"
 
+#include <string>
+
 namespace modes {
 
 class ExtractPage : public BookListPage {
@@ -28,6 +30,8 @@ class ExtractPage : public BookListPage {
     // Writes the book's text file and, when asked, its HTML; false when the book failed.
     // Sets `toolMissing` when djvused could not be started.
     bool extractBook(int index, bool& toolMissing);
+    // Converts the text file into the HTML file; false (and noted) when it failed.
+    bool writeHtml(const std::string& textPath, const std::string& htmlPath, const std::string& name);
 };
 
 } // namespace modes

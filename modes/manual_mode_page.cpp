@@ -4,14 +4,20 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
+#include "djvused_reason.h"
 #include "enter_folder.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "job_options.h"
 #include "language_pack.h"
+#include "message_format.h"
+#include "own_script.h"
 #include "path_names.h"
 #include "prompter.h"
 #include "settings.h"
+#include "work_files.h"
+
+#include <cerrno>
 
 namespace modes {
 namespace {
@@ -239,26 +245,47 @@ void ManualModePage::process() {
         return;
     }
 
+    // The run converts into a script of its own beside the output file and burns
+    // that one, so that another run writing the same output file cannot give
+    // this book its text; the script takes the output file's name at the end.
+    const std::string output = settings.szOutputPath;
+    OwnScript script(tools::FolderOf(output));
+    if (script.Path().empty()) {
+        platform::MessageBox(this,
+                             tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
+                                                  {output, tools::SystemReason(errno)}),
+                             gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
+        return;
+    }
     acceptDrops(false);
     int result = 0, returned = 1;
     if (engine::SetJobOptions(fields.djvuStartPage, settings.bTest, settings.bIgnore, settings.bHyph,
-                              settings.szWorkPath, settings.szOutputPath, 0, 0, 1)) {
+                              settings.szWorkPath, script.Path(), 0, 0, 1)) {
         returned = RunConversionDialog(this, fields.djvuPath, first, last, 1, 0, &result, 0, nullptr,
                                        settings.bGenHtml);
     }
     acceptDrops(true);
+    const bool converted = result == 0 && returned == 0;
+    acceptDrops(false);
+    const bool done =
+        converted && (!settings.bBurnDjvu || tools::fnBurnDjvuFile(this, fields.djvuPath, script.Path()));
+    acceptDrops(true);
+    std::string failed;
+    if (!script.MoveTo(output, failed)) {
+        platform::MessageBox(this,
+                             tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
+                                                  {failed, tools::SystemReason(errno)}),
+                             gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
+        return;
+    }
     if (result != 0) {
         platform::MessageBox(this, gui::LangText(ids::text::kErrorsFound),
                              gui::LangText2(ids::text::kWarningCaption),
                              platform::MbOk | platform::MbIconWarning);
         return;
     }
-    if (returned != 0) return;
-
-    acceptDrops(false);
-    const bool done =
-        !settings.bBurnDjvu || tools::fnBurnDjvuFile(this, fields.djvuPath, settings.szOutputPath);
-    acceptDrops(true);
     if (done) {
         fields.fromPage = last + 1;
         fields.toPage = last + 1;

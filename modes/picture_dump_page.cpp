@@ -2,15 +2,20 @@
 
 #include "choosers.h"
 #include "conversion_dialog.h"
+#include "djvused_reason.h"
 #include "enter_folder.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "input_file_list.h"
 #include "job_options.h"
 #include "language_pack.h"
+#include "message_format.h"
 #include "path_names.h"
 #include "prompter.h"
 #include "settings.h"
+#include "work_files.h"
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +27,7 @@ PictureDumpPage::PictureDumpPage()
     : WizardPage(ids::picture_dump_page::kTemplate, "picturedumpSDLG", ids::text::kPictureDumpPageTitle) {}
 
 std::string PictureDumpScratchScript() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + "/" + "~~~~~~~~.~~~" + ".txt";
+    return tools::CreateWorkFile(tools::TemporaryFolder(), ".txt");
 }
 
 void PictureDumpPage::onInit() {
@@ -127,15 +129,24 @@ void PictureDumpPage::process() {
     const int pages = projectPages();
     if (pages < 0) return;
     const std::string script = PictureDumpScratchScript();
+    if (script.empty()) {
+        const std::string text = tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
+                                                      {tools::TemporaryFolder(), tools::SystemReason(errno)});
+        error(text.c_str(), kOutput);
+        return;
+    }
     engine::JobOptions& job = engine::Job();
     engine::CloseUnlessStandard(job.fpPictures);
     job.fpPictures = std::fopen(settings.szOutputFile.c_str(), "w");
-    if (job.fpPictures == nullptr) return;
+    if (job.fpPictures == nullptr) {
+        std::remove(script.c_str());
+        return;
+    }
     if (engine::SetJobOptions(1, 0, 0, 1, settings.szProjPath, script, 1, 1, 1)) {
         int result = 0;
         RunConversionDialog(this, "!", 1, pages, 0, 0, &result, 0, nullptr, 0);
-        std::remove(script.c_str());
     }
+    std::remove(script.c_str());
     engine::CloseUnlessStandard(job.fpPictures);
 }
 

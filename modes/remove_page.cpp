@@ -3,17 +3,21 @@
 #include "djvused_keeping_alive.h"
 #include "path_names.h"
 
+#include "burn.h"
 #include "burn_copy.h"
 #include "djvused_commands.h"
+#include "djvused_reason.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
 #include "process_runner.h"
 #include "prompter.h"
+#include "work_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <unistd.h>
 #include <utility>
 
 namespace modes {
@@ -114,10 +118,9 @@ int RemovePage::OnProcessRemove() {
     int result = 1;
     for (int i = 0; i < books && !runAbandoned(); ++i) {
         setText(kStatusLine, bookName(i));
-        if (!removeFromBook(i, firstPage, lastPage)) {
-            result = 0;
-            break;
-        }
+        const Removal removal = removeFromBook(i, firstPage, lastPage);
+        if (removal != Removal::Done) result = 0;
+        if (removal == Removal::EndRun) break;
         progressSetPos(kProgress, i + 1);
     }
 
@@ -129,51 +132,66 @@ int RemovePage::OnProcessRemove() {
     setText(kStatusLine, "");
     acceptFrameDrops(true);
     updateControls();
+    showFailures();
     return result;
 }
 
-bool RemovePage::removeFromBook(int index, int firstPage, int lastPage) {
+RemovePage::Removal RemovePage::removeFromBook(int index, int firstPage, int lastPage) {
     const std::string book = bookPath(index);
-    std::string script;
-    if (firstPage != 0) {
-        script = FolderWithSlash(book) + kRangeScriptName;
-        std::error_code error;
-        std::filesystem::remove(script, error);
-        std::FILE* file = std::fopen(script.c_str(), "w");
-        if (!file) return false;
-        const std::string text = RangeRemovalScript(firstPage, lastPage);
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (std::fclose(file) != 0 || !written) {
-            std::filesystem::remove(script, error);
-            return false;
-        }
-    }
-
     // djvused saves over the file it works on: it works on a copy, which
     // replaces the book only after a clean run.
     tools::BurnCopy copy(book);
-    int result = tools::kToolFailed;
+    if (!tools::AgreedToSplitLinks(this, copy, book)) return Removal::Failed;
+
+    // Each run has a script of its own, so that two runs never read each other's.
+    std::string script;
+    if (firstPage != 0) {
+        script = tools::CreateWorkFile(tools::TemporaryFolder(), ".txt");
+        std::FILE* file = script.empty() ? nullptr : std::fopen(script.c_str(), "w");
+        if (!file) {
+            noteFailure(ids::text::kLayerNotRemoved, {book, tools::SystemReason(errno)});
+            if (!script.empty()) ::unlink(script.c_str());
+            return Removal::EndRun;
+        }
+        const std::string text = RangeRemovalScript(firstPage, lastPage);
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        const int error = errno;
+        if (std::fclose(file) != 0 || !written) {
+            noteFailure(ids::text::kLayerNotRemoved, {book, tools::SystemReason(written ? errno : error)});
+            ::unlink(script.c_str());
+            return Removal::EndRun;
+        }
+    }
+
+    int result = tools::kToolFault;
+    std::string reason;
     if (copy.Prepare()) {
         const std::string arguments = script.empty() ? tools::DjvusedRemoveTextArguments(copy.WorkPath())
                                                      : tools::DjvusedScriptArguments(script, copy.WorkPath());
         std::optional<std::string> output;
         result = RunDjvusedKeepingAlive(arguments, tools::kToolOutputLimit, output);
-        if (result == tools::kToolSucceeded)
-            copy.Commit();
-        else
-            copy.Discard();
+        if (result == tools::kToolSucceeded && !copy.Commit()) {
+            result = tools::kToolFault;
+            reason = copy.Reason();
+        } else if (result != tools::kToolSucceeded) {
+            reason = tools::DjvusedReason(output ? *output : std::string());
+        }
+        copy.Discard();
+    } else {
+        reason = copy.Reason();
     }
-    if (!script.empty()) {
-        std::error_code error;
-        std::filesystem::remove(script, error);
-    }
+    if (!script.empty()) ::unlink(script.c_str());
     if (result == tools::kToolNotStarted) {
         platform::MessageBox(this, gui::LangText(ids::text::kDjvusedMissing),
                              gui::LangText2(ids::text::kErrorCaption),
                              platform::MbOk | platform::MbIconError);
-        return false;
+        return Removal::EndRun;
     }
-    return true;
+    if (result != tools::kToolSucceeded) {
+        noteFailure(ids::text::kLayerNotRemoved, {book, reason});
+        return Removal::Failed;
+    }
+    return Removal::Done;
 }
 
 } // namespace modes

@@ -1,14 +1,11 @@
 // The remove page: removes the hidden text layer from a list of DjVu books,
 // from every page in one djvused call or from a page range through a small
-// script written beside the book.
+// script of its own in the temporary folder.
 #pragma once
 
 #include "book_list_page.h"
 
 namespace modes {
-
-// The name of the range script in the book's folder.
-inline constexpr char kRangeScriptName[] = "~~~~~~~~.~~~.txt";
 
 // The script that removes the text of pages first..last.
 std::string RangeRemovalScript(int firstPage, int lastPage);
@@ -23,13 +20,14 @@ class RemovePage : public BookListPage {
     bool mayClose() override { return !busy_; }
     void updateControls() override;
 
-    // The run behind Process: 1, or 0 when it was refused or ended early.
+    // The run behind Process: 1, or 0 when it was refused, ended early or left a
+    // book as it was (each such book is named in the run's error box).
     int OnProcessRemove();
 
   private:
+    enum class Removal { Done, Failed, EndRun };
     void enableRangeFields();
-    // False when the run has to end (djvused missing, no range script).
-    bool removeFromBook(int index, int firstPage, int lastPage);
+    Removal removeFromBook(int index, int firstPage, int lastPage);
 };
 
 } // namespace modes

@@ -3,21 +3,35 @@
 #include "ascii_case.h"
 #include "htmlgen.h"
 
+#include <array>
 #include <string_view>
+#include <vector>
 
 namespace modes {
 namespace {
 
-bool IsBlank(char c) {
+// The zone kinds in the order djvused nests them; a zone holds zones of later kinds only.
+enum Kind { kPage, kColumn, kRegion, kPara, kLine, kWord, kChar };
+constexpr std::array<std::string_view, 7> kKeywords = {"page", "column", "region", "para",
+                                                       "line", "word",   "char"};
+constexpr std::array<const char*, 7> kReportNames = {"PAGE", "COLUMN", "REGION", "PARA",
+                                                     "LINE", "WORD",   "CHAR"};
+
+// Only so much of a text line goes into an error report (its message is cut at 400 bytes).
+constexpr std::size_t kReportedLineLimit = 1024;
+// Zones nest seven deep in any book; far deeper nesting is no text layer.
+constexpr std::size_t kDepthLimit = 256;
+
+bool IsBlank(int c) {
     return c == ' ' || c == '\t';
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+bool IsDelimiter(int c) {
+    return c == EOF || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')' || c == '"';
 }
 
 // The byte that djvused's C-style escape letter stands for; 0 for other letters.
-char EscapedControl(char letter) {
+char EscapedControl(int letter) {
     switch (letter) {
     case 'a':
         return '\a';
@@ -38,6 +52,12 @@ char EscapedControl(char letter) {
     }
 }
 
+struct Zone {
+    Kind kind;
+    bool lastChildWasLine = false; // the last thing in it was a line of text
+    long lastLineEnd = -1;         // the text line on which that line of text ended
+};
+
 class TextLayerConverter {
   public:
     TextLayerConverter(std::FILE* input, std::FILE* html, const std::string& documentName, std::FILE* errors)
@@ -46,89 +66,282 @@ class TextLayerConverter {
     int Run();
 
   private:
-    // Reading lines and moving the cursor through them.
-    bool ReadTextLine();
-    bool NextLine();
-    bool At(std::string_view keyword);
-    bool StandsOn(char c) const { return cursor_ < line_.size() && line_[cursor_] == c; }
-    void SkipBlanks();
-    bool Coordinates();
-    bool String(std::string& decoded);
-    bool CloseParenthesis();
-    bool Item(std::string& text);
+    // Reading, with the current text line kept for reports.
+    int Get();
+    int Peek();
+    void SkipRestOfLine();
+    std::string RestOfLine();
+    bool AtLineStart() const;
 
-    // The grammar.
-    bool Page();
-    bool Group(std::string_view childKeyword, bool (TextLayerConverter::*child)(), const char* error);
-    bool Column();
-    bool Region();
-    bool Paragraph();
-    bool LineElement();
+    // The expressions.
+    bool Expression();
+    bool OpenZone();
+    void CloseZone();
+    bool String(std::string& decoded);
+    void SkipToken();
+
+    // What the zones' text does to the lines of the HTML.
+    void OnString(const std::string& text);
+    void CloseOpenLine();
+    void NoteLineEnd();
+    bool InsideLine() const { return linesOpen_ > 0; }
 
     // Writing.
-    bool AppendToLine(const std::string& text);
+    void AppendToLine(std::string_view text);
     void Flush();
     void EndParagraph();
     void Put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), html_); }
     bool Fail(const char* format);
-    bool FailAtEnd(const char* format);
+    bool FailInZone();
 
     std::FILE* input_;
     std::FILE* html_;
     std::FILE* errors_;
     const std::string& documentName_;
-    std::string line_; // the last text line read, without its line end
-    std::size_t cursor_ = 0;
-    bool reported_ = false; // an error has been reported
-    std::string current_;   // the line being read
-    std::string pending_;   // the previous line, not written yet
+
+    long lineNumber_ = 0;
+    std::string lineText_; // the text line being read, up to kReportedLineLimit
+    std::string lastLine_; // the last text line read that held something
+    std::vector<Zone> zones_;
+    int linesOpen_ = 0;
+    bool looseLine_ = false;    // words outside any line zone are being gathered into a line
+    bool charsPending_ = false; // characters were appended: a blank ends their word
+    std::string current_;       // the line being read
+    std::string pending_;       // the previous line, not written yet
 };
 
-// Reads the next text line into line_; false at the end of the input, or after
-// reporting a line that is too long.
-bool TextLayerConverter::ReadTextLine() {
-    int c = std::getc(input_);
-    if (c == EOF) return false;
-    line_.clear();
-    for (; c != EOF && c != '\n'; c = std::getc(input_)) {
-        if (line_.size() == kTextLayerLineLimit) return Fail("Line too long:\n\"%s\"");
-        line_ += static_cast<char>(c);
+int TextLayerConverter::Get() {
+    const int c = std::getc(input_);
+    if (c == '\n') {
+        ++lineNumber_;
+        std::string_view line(lineText_);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") != std::string_view::npos) lastLine_ = line;
+        lineText_.clear();
+    } else if (c != EOF && lineText_.size() < kReportedLineLimit) {
+        lineText_ += static_cast<char>(c);
     }
-    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-    return true;
+    return c;
 }
 
-// The next line that is neither empty nor a comment, with the cursor on its first
-// character after blanks and tabs.
-bool TextLayerConverter::NextLine() {
-    while (ReadTextLine()) {
-        cursor_ = 0;
-        SkipBlanks();
-        if (cursor_ < line_.size() && line_[cursor_] != '#') return true;
+int TextLayerConverter::Peek() {
+    const int c = std::getc(input_);
+    if (c != EOF) std::ungetc(c, input_);
+    return c;
+}
+
+void TextLayerConverter::SkipRestOfLine() {
+    for (int c = Get(); c != EOF && c != '\n'; c = Get()) {
+    }
+}
+
+// The rest of the text line (at most kTextLayerLineLimit bytes kept), without its line end.
+std::string TextLayerConverter::RestOfLine() {
+    std::string rest;
+    for (int c = Get(); c != EOF && c != '\n'; c = Get())
+        if (rest.size() < kTextLayerLineLimit) rest += static_cast<char>(c);
+    if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+    return rest;
+}
+
+// Whether only blanks came before the last character read on this text line.
+bool TextLayerConverter::AtLineStart() const {
+    return lineText_.find_first_not_of(" \t") + 1 == lineText_.size();
+}
+
+bool TextLayerConverter::Fail(const char* format) {
+    // The whole offending text line, as far as it is kept.
+    std::string line = lineText_;
+    for (int c = std::getc(input_); c != EOF && c != '\n' && line.size() < kReportedLineLimit;
+         c = std::getc(input_))
+        line += static_cast<char>(c);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) line = lastLine_;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    char message[400];
+    std::snprintf(message, sizeof message, format, line.c_str());
+    std::fprintf(errors_, "\n>### Error in file: \"%s\"", documentName_.c_str());
+    std::fprintf(errors_, "\n>@@@ %s", message);
+    return false;
+}
+
+// A report naming the zone the fault stands in: a word or character counts as
+// part of its line, or of its zone when it stands in none.
+bool TextLayerConverter::FailInZone() {
+    Kind kind = kPage;
+    for (auto zone = zones_.rbegin(); zone != zones_.rend(); ++zone)
+        if (zone->kind <= kLine) {
+            kind = zone->kind;
+            break;
+        }
+    std::string format = std::string("Invalid ") + kReportNames[kind] + " line:\n\"%s\"";
+    return Fail(format.c_str());
+}
+
+int TextLayerConverter::Run() {
+    std::size_t slash = documentName_.rfind('/');
+    engine::WriteHtmlHeader(html_,
+                            slash == std::string::npos ? documentName_ : documentName_.substr(slash + 1));
+    while (true) {
+        int c = Peek();
+        while (IsBlank(c)) {
+            Get();
+            c = Peek();
+        }
+        if (c == EOF) break;
+        if (c == '\n' || c == '\r' || c == '#') {
+            SkipRestOfLine();
+        } else if (c == '(') {
+            if (!Expression()) return -1;
+            SkipRestOfLine();
+        } else {
+            const std::string command = RestOfLine();
+            if (!engine::StartsWithIgnoringCase(command, "select")) continue; // set-txt, ".", save, ...
+            const std::string_view rest = std::string_view(command).substr(6);
+            if (rest.starts_with(';')) continue;
+            Put("\n<br>--------------- page: ");
+            Put(rest);
+            Put(" -----------<br>&nbsp;&nbsp;");
+        }
+    }
+    engine::WriteHtmlTail(html_);
+    return 0;
+}
+
+// One zone expression, from its "(" to the ")" that closes it.
+bool TextLayerConverter::Expression() {
+    zones_.clear();
+    linesOpen_ = 0;
+    looseLine_ = charsPending_ = false;
+    current_.clear();
+    pending_.clear();
+    Get(); // "("
+    if (!OpenZone()) return Fail("Invalid line:\n\"%s\"");
+    while (true) {
+        const int c = Get();
+        if (c == EOF) return FailInZone();
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (c == '#' && AtLineStart()) {
+            SkipRestOfLine();
+        } else if (c == '(') {
+            if (zones_.size() >= kDepthLimit || !OpenZone()) return FailInZone();
+        } else if (c == ')') {
+            CloseZone();
+            if (zones_.empty()) return true;
+        } else if (c == '"') {
+            std::string text;
+            if (!String(text)) return FailInZone();
+            OnString(text);
+        } else {
+            SkipToken(); // a coordinate, or anything else djvused would have refused
+        }
+    }
+}
+
+// The keyword after a "(" (in any letter case); false when it names no zone.
+bool TextLayerConverter::OpenZone() {
+    std::string keyword;
+    while (!IsDelimiter(Peek()) && keyword.size() < 8)
+        keyword += engine::FoldAsciiCase(static_cast<char>(Get()));
+    if (!IsDelimiter(Peek())) return false;
+    for (std::size_t k = 0; k < kKeywords.size(); ++k) {
+        if (keyword != kKeywords[k]) continue;
+        const Kind kind = static_cast<Kind>(k);
+        if (kind <= kLine) {
+            // A zone or a line of its own ends the words gathered outside any line.
+            if (!InsideLine()) CloseOpenLine();
+            if (kind == kLine && !InsideLine()) current_.clear();
+        } else if (!InsideLine() && !looseLine_) {
+            looseLine_ = true;
+            current_.clear();
+        }
+        if (kind == kLine) ++linesOpen_;
+        zones_.push_back({kind});
+        return true;
     }
     return false;
 }
 
-// Steps over `keyword` when the text at the cursor begins with it (any case).
-bool TextLayerConverter::At(std::string_view keyword) {
-    if (!engine::StartsWithIgnoringCase(std::string_view(line_).substr(cursor_), keyword)) return false;
-    cursor_ += keyword.size();
-    return true;
-}
-
-void TextLayerConverter::SkipBlanks() {
-    while (cursor_ < line_.size() && IsBlank(line_[cursor_])) ++cursor_;
-}
-
-// Four coordinates, each a digit followed by any run of digits and "-".
-bool TextLayerConverter::Coordinates() {
-    for (int i = 0; i < 4; ++i) {
-        SkipBlanks();
-        if (cursor_ >= line_.size() || !IsDigit(line_[cursor_])) return false;
-        ++cursor_;
-        while (cursor_ < line_.size() && (IsDigit(line_[cursor_]) || line_[cursor_] == '-')) ++cursor_;
+void TextLayerConverter::CloseZone() {
+    // Words gathered straight in a zone end with it, as a line of that zone.
+    if (zones_.back().kind < kLine) CloseOpenLine();
+    const Zone zone = zones_.back();
+    zones_.pop_back();
+    switch (zone.kind) {
+    case kChar:
+        return;
+    case kWord:
+        if (charsPending_) AppendToLine(" ");
+        charsPending_ = false;
+        return;
+    case kLine:
+        if (--linesOpen_ > 0) return; // a line inside a line adds its words to it
+        if (charsPending_) AppendToLine(" ");
+        charsPending_ = false;
+        Flush();
+        NoteLineEnd();
+        return;
+    default:
+        break;
     }
-    return true;
+    const bool endsWithItsLine = zone.lastChildWasLine && zone.lastLineEnd == lineNumber_;
+    if (!zones_.empty()) zones_.back().lastChildWasLine = false;
+    // A zone that ends right after its last line ends the paragraph, as a para does.
+    if (endsWithItsLine && !zones_.empty()) EndParagraph();
+    if (zones_.empty()) {
+        // The whole expression: a closer on a text line of its own ends the last line first.
+        if (!endsWithItsLine) Flush();
+        EndParagraph();
+    }
+}
+
+// The zone just closed, or the words just gathered, were a line of text of the zone around.
+void TextLayerConverter::NoteLineEnd() {
+    if (zones_.empty()) return;
+    zones_.back().lastChildWasLine = true;
+    zones_.back().lastLineEnd = lineNumber_;
+}
+
+// Words gathered outside any line zone form one line.
+void TextLayerConverter::CloseOpenLine() {
+    if (!looseLine_) return;
+    if (charsPending_) AppendToLine(" ");
+    charsPending_ = looseLine_ = false;
+    Flush();
+    NoteLineEnd();
+}
+
+void TextLayerConverter::OnString(const std::string& text) {
+    if (zones_.empty()) return;
+    switch (zones_.back().kind) {
+    case kChar:
+        AppendToLine(text);
+        charsPending_ = true;
+        return;
+    case kWord:
+    case kLine:
+        if (charsPending_) AppendToLine(" ");
+        charsPending_ = false;
+        AppendToLine(text);
+        AppendToLine(" ");
+        return;
+    default:
+        // The whole text of a page, column, region or paragraph: one line.
+        if (InsideLine()) {
+            AppendToLine(text);
+            AppendToLine(" ");
+            return;
+        }
+        CloseOpenLine();
+        current_.clear();
+        AppendToLine(text);
+        AppendToLine(" ");
+        Flush();
+        NoteLineEnd();
+    }
+}
+
+void TextLayerConverter::SkipToken() {
+    while (!IsDelimiter(Peek())) Get();
 }
 
 // A double-quoted string on this text line, decoded for HTML: escapes give their
@@ -136,12 +349,9 @@ bool TextLayerConverter::Coordinates() {
 // zero byte ends the visible text (the rest is still read up to the quote).
 bool TextLayerConverter::String(std::string& decoded) {
     decoded.clear();
-    SkipBlanks();
-    if (!StandsOn('"')) return false;
-    ++cursor_;
     bool ended = false;
     auto store = [&](char c) {
-        if (ended) return;
+        if (ended || decoded.size() >= kTextLayerLineLimit) return;
         switch (c) {
         case '\0':
             ended = true;
@@ -162,185 +372,34 @@ bool TextLayerConverter::String(std::string& decoded) {
             decoded += c;
         }
     };
-    while (cursor_ < line_.size()) {
-        char c = line_[cursor_++];
+    while (true) {
+        // The closing quote stands on the same text line.
+        if (Peek() == EOF || Peek() == '\n') return false;
+        const int c = Get();
         if (c == '"') return true;
         if (c != '\\') {
-            store(c);
+            store(static_cast<char>(c));
             continue;
         }
-        if (cursor_ >= line_.size()) return false;
-        char next = line_[cursor_];
+        const int next = Peek();
+        if (next == EOF || next == '\n') return false;
         if (next >= '0' && next <= '7') {
             // At most three octal digits, and only while the value stays a byte.
             int value = 0;
-            for (int digits = 0; digits < 3 && value * 8 <= 255 && cursor_ < line_.size() &&
-                                 line_[cursor_] >= '0' && line_[cursor_] <= '7';
-                 ++digits)
-                value = value * 8 + (line_[cursor_++] - '0');
+            for (int digits = 0; digits < 3 && value * 8 <= 255 && Peek() >= '0' && Peek() <= '7'; ++digits)
+                value = value * 8 + (Get() - '0');
             store(static_cast<char>(value));
             continue;
         }
-        ++cursor_;
-        store(next == '"' || next == '\\' ? next : EscapedControl(next));
+        Get();
+        store(next == '"' || next == '\\' ? static_cast<char>(next) : EscapedControl(next));
     }
-    return false;
 }
 
-bool TextLayerConverter::CloseParenthesis() {
-    SkipBlanks();
-    if (!StandsOn(')')) return false;
-    ++cursor_;
-    return true;
-}
-
-// The rest of a line or word item after its keyword: coordinates, text and ")".
-bool TextLayerConverter::Item(std::string& text) {
-    return Coordinates() && String(text) && CloseParenthesis();
-}
-
-bool TextLayerConverter::Fail(const char* format) {
-    char message[400];
-    std::snprintf(message, sizeof message, format, line_.c_str());
-    std::fprintf(errors_, "\n>### Error in file: \"%s\"", documentName_.c_str());
-    std::fprintf(errors_, "\n>@@@ %s", message);
-    reported_ = true;
-    return false;
-}
-
-// The input ended inside an element: reported with the last text line read,
-// unless the end came from a line already reported.
-bool TextLayerConverter::FailAtEnd(const char* format) {
-    return reported_ ? false : Fail(format);
-}
-
-int TextLayerConverter::Run() {
-    std::size_t slash = documentName_.rfind('/');
-    engine::WriteHtmlHeader(html_,
-                            slash == std::string::npos ? documentName_ : documentName_.substr(slash + 1));
-    while (NextLine()) {
-        if (At("select")) {
-            if (StandsOn(';')) continue;
-            Put("\n<br>--------------- page: ");
-            Put(std::string_view(line_).substr(cursor_));
-            Put(" -----------<br>&nbsp;&nbsp;");
-        } else if (At("(page")) {
-            if (!Page()) return -1;
-        } else if (StandsOn('(')) {
-            Fail("Invalid line:\n\"%s\"");
-            return -1;
-        }
-    }
-    if (reported_) return -1;
-    engine::WriteHtmlTail(html_);
-    return 0;
-}
-
-bool TextLayerConverter::Page() {
-    current_.clear();
-    pending_.clear();
-    while (NextLine()) {
-        if (StandsOn(')')) {
-            Flush();
-            EndParagraph();
-            return true;
-        }
-        if (At("(column")) {
-            if (!Column()) return false;
-            if (StandsOn(')')) {
-                Flush();
-                EndParagraph();
-                return true;
-            }
-        } else if (At("(line")) {
-            if (!LineElement()) return false;
-            Flush();
-            if (StandsOn(')')) {
-                EndParagraph();
-                return true;
-            }
-        } else {
-            return Fail("Invalid PAGE line:\n\"%s\"");
-        }
-    }
-    return false;
-}
-
-// A column holds regions and a region paragraphs: a ")" line ends it, and so
-// does a ")" right after its last child.
-bool TextLayerConverter::Group(std::string_view childKeyword, bool (TextLayerConverter::*child)(),
-                               const char* error) {
-    while (NextLine()) {
-        if (StandsOn(')')) {
-            ++cursor_;
-            return true;
-        }
-        if (!At(childKeyword)) return Fail(error);
-        if (!(this->*child)()) return false;
-        if (StandsOn(')')) {
-            ++cursor_;
-            return true;
-        }
-    }
-    return FailAtEnd(error);
-}
-
-bool TextLayerConverter::Column() {
-    return Group("(region", &TextLayerConverter::Region, "Invalid COLUMN line:\n\"%s\"");
-}
-
-bool TextLayerConverter::Region() {
-    return Group("(para", &TextLayerConverter::Paragraph, "Invalid REGION line:\n\"%s\"");
-}
-
-bool TextLayerConverter::Paragraph() {
-    while (NextLine()) {
-        if (StandsOn(')')) {
-            ++cursor_;
-            return true;
-        }
-        if (!At("(line")) return Fail("Invalid PARA line:\n\"%s\"");
-        if (!LineElement()) return false;
-        Flush();
-        if (StandsOn(')')) {
-            ++cursor_;
-            EndParagraph();
-            return true;
-        }
-    }
-    return FailAtEnd("Invalid PARA line:\n\"%s\"");
-}
-
-// A line element after its keyword: its text on the same text line, or one word
-// per text line.
-bool TextLayerConverter::LineElement() {
-    std::string text;
-    if (Item(text)) {
-        current_.clear();
-        return AppendToLine(text);
-    }
-    current_.clear();
-    while (NextLine()) {
-        if (StandsOn(')')) {
-            ++cursor_;
-            return true;
-        }
-        if (!At("(word") || !Item(text)) return Fail("Invalid LINE line:\n\"%s\"");
-        if (!AppendToLine(text)) return false;
-        if (StandsOn(')')) {
-            ++cursor_;
-            return true;
-        }
-    }
-    return FailAtEnd("Invalid LINE line:\n\"%s\"");
-}
-
-// Adds a word (or a line's whole text) and its blank to the current line.
-bool TextLayerConverter::AppendToLine(const std::string& text) {
-    if (current_.size() + text.size() >= kTextLayerLineLimit) return Fail("Line too long:\n\"%s\"");
-    current_ += text;
-    current_ += ' ';
-    return true;
+// Adds text to the current line, as far as the line's limit allows.
+void TextLayerConverter::AppendToLine(std::string_view text) {
+    if (current_.size() >= kTextLayerLineLimit) return;
+    current_.append(text.substr(0, kTextLayerLineLimit - current_.size()));
 }
 
 // Writes the pending line, deciding from the line just read whether the two are

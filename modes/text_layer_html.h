@@ -3,9 +3,9 @@
 // separator per "select" line and the text of every line, the words of a line
 // joined by blanks, with words hyphenated at a line end joined again.
 //
-// The reader is line-oriented: every page, column, region, para, line and word
-// expression begins on its own text line; closing parentheses may follow on the
-// line of the last child.
+// Commands stand on their own text lines; a zone expression may spread over any
+// number of lines and nest the zones in any way djvused keeps (levels skipped,
+// text in any zone, character zones, negative coordinates).
 #pragma once
 
 #include <cstddef>
@@ -14,14 +14,16 @@
 
 namespace modes {
 
-// Input lines, and the text gathered for one line of a page, are limited to this
-// many bytes; longer ones end the conversion with an error report.
+// A text line of the page, a decoded string and a command line are kept up to
+// this many bytes; what goes beyond is left out, and the rest is still converted.
 inline constexpr std::size_t kTextLayerLineLimit = 1 << 20;
 
 // Converts `input` into `html`, titled with the document name's part after its
-// last "/". Returns 0 when the whole input was converted; -1 at the first text
-// line that does not fit, which is reported on `errors` with the document name
-// (the HTML then has no tail). The caller opens and closes the streams.
+// last "/". Returns 0 when the whole input was converted; -1 when it is not a
+// text layer (an unknown expression, a string without its closing quote, the
+// input ending inside an expression), which is reported on `errors` with the
+// document name and the text line (the HTML then has no tail). The caller opens
+// and closes the streams.
 int ConvertTextLayerToHtml(std::FILE* input, std::FILE* html, const std::string& documentName,
                            std::FILE* errors = stdout);
 

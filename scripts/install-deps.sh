@@ -5,7 +5,8 @@
 # scripts/check-install-list.py proves the list against the configured builds.
 # Packages that a lookup would merely use when present are listed too, so that
 # every machine configures alike: EGL and GLU (Qt's OpenGL lookup), llvm and lld
-# (CMake's archiver and linker choice for clang).
+# (CMake's archiver and linker choice for clang). dpkg-dev (dpkg-shlibdeps),
+# lintian and debootstrap build and try the Debian package (check-package.sh).
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,8 @@ packages=(
   hyperfine xvfb xauth imagemagick ghostscript zip unzip fonts-dejavu-core python3
   dbus-x11 at-spi2-core python3-pyatspi
   openbox xdotool x11-utils
+  groff-base man-db gzip appstream desktop-file-utils
+  dpkg-dev lintian debootstrap
 )
 
 if [ "${1:-}" = "--list" ]; then

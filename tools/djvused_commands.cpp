@@ -14,6 +14,13 @@ std::string DjvusedPageTextArguments(int page, const std::string& book) {
     return "-e \"select " + std::to_string(page) + ";output-txt;\" " + QuoteArgument(book);
 }
 
+std::string DjvusedPageRangeTextArguments(int firstPage, int lastPage, const std::string& book) {
+    std::string commands = "n;";
+    for (int page = firstPage; page <= lastPage; ++page)
+        commands += "select " + std::to_string(page) + ";output-txt;n;";
+    return "-e " + QuoteArgument(commands) + " " + QuoteArgument(book);
+}
+
 std::string DjvusedBookTextArguments(const std::string& book) {
     return "-e output-txt " + QuoteArgument(book);
 }

@@ -57,14 +57,16 @@ class FileDescriptor {
 };
 
 // Reads what is waiting in a non-blocking pipe. Keeps bytes in `kept` up to
-// `limit` and drops the rest. Returns false once the pipe is closed at the other end.
-bool DrainPipe(int fd, std::string* kept, std::size_t limit = kToolOutputLimit) {
+// `limit` and drops the rest, noting that in `cut`. Returns false once the pipe is
+// closed at the other end.
+bool DrainPipe(int fd, std::string* kept, std::size_t limit = kToolOutputLimit, bool* cut = nullptr) {
     char chunk[65536];
     while (true) {
         ssize_t got = read(fd, chunk, sizeof chunk);
         if (got > 0) {
-            if (kept && kept->size() < limit)
-                kept->append(chunk, std::min(static_cast<std::size_t>(got), limit - kept->size()));
+            const std::size_t room = kept && kept->size() < limit ? limit - kept->size() : 0;
+            if (kept) kept->append(chunk, std::min(static_cast<std::size_t>(got), room));
+            if (cut && static_cast<std::size_t>(got) > room) *cut = true;
             continue;
         }
         if (got == 0) return false;
@@ -136,7 +138,7 @@ class SpawnSetup {
 };
 
 int RunTool(const std::string& directory, const std::string& program, const std::string& arguments,
-            std::optional<std::string>& output, std::size_t outputLimit) {
+            std::optional<std::string>& output, std::size_t outputLimit, bool* outputCut) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return kToolNotStarted;
     FileDescriptor readEnd(ends[0]), writeEnd(ends[1]);
@@ -183,7 +185,7 @@ int RunTool(const std::string& directory, const std::string& program, const std:
             endingPoll = std::min(2 * endingPoll, kPollMilliseconds);
         }
         poll(ready, watched, timeout);
-        if (pipeOpen) pipeOpen = DrainPipe(readEnd.Get(), &collected, outputLimit);
+        if (pipeOpen) pipeOpen = DrainPipe(readEnd.Get(), &collected, outputLimit, outputCut);
         // The child has ended and the next look reaps it. The handle is not watched
         // again: were the child not ours to reap yet (a tracer holds it), it would
         // report the same end over and over.
@@ -191,7 +193,7 @@ int RunTool(const std::string& directory, const std::string& program, const std:
     }
     // What the child wrote just before it ended is still in the pipe. A grandchild
     // may hold the pipe open, so this read never waits.
-    if (ended && pipeOpen) DrainPipe(readEnd.Get(), &collected, outputLimit);
+    if (ended && pipeOpen) DrainPipe(readEnd.Get(), &collected, outputLimit, outputCut);
 
     if (!ended && !fault) {
         std::lock_guard guard(abandonedLock);
@@ -211,12 +213,13 @@ int RunTool(const std::string& directory, const std::string& program, const std:
 } // namespace
 
 int fnStartDjvUsed(const std::string& directory, const std::string& program, const std::string& arguments,
-                   std::optional<std::string>& output, std::size_t outputLimit) {
+                   std::optional<std::string>& output, std::size_t outputLimit, bool* outputCut) {
     _bThreadCancel.store(0);
     output.reset();
+    if (outputCut) *outputCut = false;
     try {
         ReapAbandonedChildren();
-        return RunTool(directory, program, arguments, output, outputLimit);
+        return RunTool(directory, program, arguments, output, outputLimit, outputCut);
     } catch (...) {
         return kToolFault;
     }

@@ -31,10 +31,13 @@ extern std::atomic<int> _bThreadCancel;
 // output and error on one pipe that is drained while it runs. `output` receives
 // what it printed (at most `outputLimit` bytes, the rest is drained and dropped;
 // empty after a cancel) whenever the process was started, and stays empty
-// (nullopt) otherwise. A cancelled child
+// (nullopt) otherwise. `outputCut`, when given, tells whether the child printed
+// more than the limit, so that a caller whose product is the output can refuse a
+// cut one. A cancelled child
 // is not killed: it is left running and reaped later by ReapAbandonedChildren.
 int fnStartDjvUsed(const std::string& directory, const std::string& program, const std::string& arguments,
-                   std::optional<std::string>& output, std::size_t outputLimit = kToolOutputLimit);
+                   std::optional<std::string>& output, std::size_t outputLimit = kToolOutputLimit,
+                   bool* outputCut = nullptr);
 
 // Drains the pipes of children abandoned after a cancel and reaps those that have
 // ended. Called at every start of the runner and while the burn waits; returns the

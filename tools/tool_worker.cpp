@@ -16,6 +16,7 @@ struct WorkerBlock {
     std::string directory, program, arguments;
     std::optional<std::string>* output;
     std::size_t outputLimit;
+    bool* outputCut;
 };
 
 pthread_t worker;
@@ -25,7 +26,7 @@ std::atomic<ToolWorkerEndedHook> endedHook{nullptr};
 void* WorkerBody(void* argument) {
     std::unique_ptr<WorkerBlock> block(static_cast<WorkerBlock*>(argument));
     int result = fnStartDjvUsed(block->directory, block->program, block->arguments, *block->output,
-                                block->outputLimit);
+                                block->outputLimit, block->outputCut);
     // The result (and the output) are written before the flag clears; the GUI
     // thread reads them only after it has seen the flag clear.
     nWorkerResult.store(result, std::memory_order_release);
@@ -39,9 +40,9 @@ void* WorkerBody(void* argument) {
 } // namespace
 
 bool StartToolWorker(const std::string& directory, const std::string& program, const std::string& arguments,
-                     std::optional<std::string>* output, std::size_t outputLimit) {
-    auto block =
-        std::make_unique<WorkerBlock>(WorkerBlock{directory, program, arguments, output, outputLimit});
+                     std::optional<std::string>* output, std::size_t outputLimit, bool* outputCut) {
+    auto block = std::make_unique<WorkerBlock>(
+        WorkerBlock{directory, program, arguments, output, outputLimit, outputCut});
     bWorkerRunning.store(1, std::memory_order_release);
 
     pthread_attr_t attributes;

@@ -22,11 +22,13 @@ extern std::atomic<int> nWorkerResult;
 inline constexpr std::size_t kWorkerStackSize = 1 << 20;
 
 // Sets bWorkerRunning and starts the worker, which calls fnStartDjvUsed with these
-// values (keeping at most `outputLimit` bytes of output), stores the result and the output (through `output`,
+// values (keeping at most `outputLimit` bytes of output, and telling through
+// `outputCut` whether more came), stores the result and the output (through `output`,
 // which must stay valid until bWorkerRunning clears), then clears bWorkerRunning. When the thread cannot be
 // started, returns false with bWorkerRunning clear and nWorkerResult kToolFault.
 bool StartToolWorker(const std::string& directory, const std::string& program, const std::string& arguments,
-                     std::optional<std::string>* output, std::size_t outputLimit = kToolOutputLimit);
+                     std::optional<std::string>* output, std::size_t outputLimit = kToolOutputLimit,
+                     bool* outputCut = nullptr);
 
 // Called on the worker thread right after it has cleared bWorkerRunning, so that
 // a GUI thread waiting for that can wake at once instead of at its next poll.

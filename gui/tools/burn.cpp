@@ -4,6 +4,7 @@
 
 #include "djvused_commands.h"
 #include "djvused_progress_window.h"
+#include "djvused_reason.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_format.h"
@@ -39,15 +40,29 @@ std::string FailureText(int result, const std::string& directory, const std::str
     }
 }
 
+std::string WithReason(const std::string& message, const std::string& reason) {
+    return message.empty() || reason.empty() ? message : message + "\n\n" + reason;
+}
+
 } // namespace
+
+bool AgreedToSplitLinks(platform::Dialog* owner, const BurnCopy& copy, const std::string& bookPath) {
+    const unsigned others = copy.OtherNames();
+    if (others == 0) return true;
+    const std::string question =
+        FormatMessage(gui::LangText(ids::text::kHardLinkQuestion), {bookPath, std::to_string(others)});
+    return platform::MessageBox(owner, question, gui::LangText2(ids::text::kWarningCaption),
+                                platform::MbYesNo | platform::MbIconWarning) == platform::IdYes;
+}
 
 int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const std::string& scriptPath) {
     std::optional<std::string> output;
     const std::string directory = DjvusedDirectory();
     RemoveAbandonedBurnCopies();
     BurnCopy copy(bookPath);
+    if (!AgreedToSplitLinks(owner, copy, bookPath)) return 0;
     if (!copy.Prepare()) {
-        platform::MessageBox(owner, FailureText(kToolFault, directory, bookPath),
+        platform::MessageBox(owner, WithReason(FailureText(kToolFault, directory, bookPath), copy.Reason()),
                              gui::LangText2(ids::text::kErrorCaption),
                              platform::MbOk | platform::MbIconError);
         return 0;
@@ -71,13 +86,18 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
     _bThreadCancel.store(0);
     SetCurrentToolOutput(output ? &*output : nullptr);
 
-    // The burned copy replaces the book only after a clean run.
-    if (result == kToolSucceeded && !copy.Commit()) result = kToolFault;
+    // The burned copy replaces the book only after a clean run. The message says
+    // why a burn failed: djvused's reason, or the system's.
+    std::string reason = result == kToolFailed && output ? DjvusedReason(*output) : std::string();
+    if (result == kToolSucceeded && !copy.Commit()) {
+        result = kToolFault;
+        reason = copy.Reason();
+    }
     if (result == kToolCancelled)
         copy.DiscardLater();
     else
         copy.Discard();
-    const std::string failure = FailureText(result, directory, bookPath);
+    const std::string failure = WithReason(FailureText(result, directory, bookPath), reason);
     if (!failure.empty()) {
         if (window.exists()) window.sendMessage(WM_DJVUSED_FINISHED);
         platform::MessageBox(owner, failure, gui::LangText2(ids::text::kErrorCaption),

@@ -1,7 +1,8 @@
 // Draws lintava's own artwork: the mode page's picture buttons (1110-1115,
 // 64 x 64, magenta where the page shows through), the frame's picture (1116),
-// the program icon (1310) and the progress animations (1010-1012, strips of
-// square frames). Run it to regenerate the PNGs in resources/:
+// the program icon (1310, and in the desktop's sizes in icons/sizes/) and the
+// progress animations (1010-1012, strips of square frames). Run it to
+// regenerate the PNGs in resources/:
 //   lintava-draw-artwork <resources folder>
 #include <QFont>
 #include <QGuiApplication>
@@ -194,11 +195,13 @@ QImage FramePicture() {
     return image;
 }
 
-QImage Icon() {
-    QImage image(64, 64, QImage::Format_ARGB32);
+// Drawn on a 64 x 64 grid and scaled to `size`; icons/lintava.svg draws the same.
+QImage Icon(int size = 64) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(34, 74, 130));
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
@@ -267,6 +270,8 @@ int main(int argc, char** argv) {
     ok &= Save(FramePicture().convertToFormat(QImage::Format_RGB888),
                dir + QStringLiteral("/bitmaps/1116.png"));
     ok &= Save(Icon(), dir + QStringLiteral("/icons/1310.png"));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        ok &= Save(Icon(size), dir + QStringLiteral("/icons/sizes/%1.png").arg(size));
     for (int id = 1010; id <= 1012; ++id)
         ok &= Save(Animation(id).convertToFormat(QImage::Format_RGB888),
                    dir + QStringLiteral("/animations/%1.png").arg(id));

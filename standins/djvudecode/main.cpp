@@ -66,8 +66,13 @@ int Write(RowSource& rows, const Options& options) {
 }
 
 int Decode(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto text = InformationRequest(args)) {
+        std::fputs(text->c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     std::string error;
-    auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = ParseOptions(args, error);
     if (!options) return Fail(error, 2);
 
     if (options->blank) {

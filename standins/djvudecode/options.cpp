@@ -64,7 +64,27 @@ bool ParseOption(std::string_view arg, Options& options, bool& pageGiven) {
     return false;
 }
 
+constexpr const char* kUsage =
+    "Usage: djvudecode --layer=all|mask|foreground|background\n"
+    "                  --output-format=tif|bmp|jpeg|pnm|pgm|pbm|ps|pict\n"
+    "                  [--dpi=N] [--hflip] [--vflip] [--togray] [--tobitonal[=LEVEL]]\n"
+    "                  [--rotate=0|90|180|270] [--resize=WxH] --page-range=PAGE BOOK OUTPUT\n"
+    "       djvudecode --output-format=FORMAT --blank --resize=WxH [--dpi=N] OUTPUT\n"
+    "Decodes one page of a DjVu book into an image file; lintava's decoder runs it.\n"
+    "Exit code 0 on success, 1 when the page cannot be decoded or written, 2 for a\n"
+    "bad command line. The manual page djvudecode(1) tells more.\n";
+
+constexpr const char* kVersion = "djvudecode 1.14 r4\n";
+
 } // namespace
+
+std::optional<std::string> InformationRequest(const std::vector<std::string>& args) {
+    for (const auto& arg : args) {
+        if (arg == "--help") return kUsage;
+        if (arg == "--version") return kVersion;
+    }
+    return std::nullopt;
+}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options options;

@@ -33,4 +33,8 @@ struct Options {
 // The options, or none with `error` set to a one-line reason.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
+// The text that --help (usage) or --version asks for, when one of them is among
+// the arguments; it is printed instead of decoding.
+std::optional<std::string> InformationRequest(const std::vector<std::string>& args);
+
 } // namespace djvudecode

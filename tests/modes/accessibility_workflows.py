@@ -126,8 +126,9 @@ def run_text_layers(d, work, books):
             if page_text(third, page) != f"{stem} {PAGE_WORDS[page]}":
                 fail(f"page {page} of the third book reads {page_text(third, page)!r}")
         wait_for("the page back after the removal", lambda: d.title_is("Remove OCR Layer"))
-        if os.path.exists(os.path.join(work, "~~~~~~~~.~~~.txt")):
-            fail("the range script was left beside the book")
+        left = [name for name in os.listdir(work) if name.startswith(".lvt")]
+        if left:
+            fail(f"work files were left beside the book: {left}")
         d.back()
 
 

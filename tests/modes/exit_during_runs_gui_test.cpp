@@ -7,6 +7,7 @@
 #include "djvu_book.h"
 #include "djvused_progress_window.h"
 #include "extract_page.h"
+#include "file_faults.h"
 #include "frf_builder.h"
 #include "manual_mode_page.h"
 #include "modal_steps.h"
@@ -282,7 +283,7 @@ TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace
         EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().front().text;
         // The burn in hand went through; its copy is gone.
         EXPECT_NE(Text(first).find(c.word), std::string::npos) << Text(first);
-        EXPECT_FALSE(fs::exists(first + ".lintava-burn.tmp"));
+        EXPECT_TRUE(testsupport::WorkFilesIn(fs::path(first).parent_path()).empty());
         if (c.kind == kBatch)
             EXPECT_EQ(Text(second).find("beta") != std::string::npos, c.button == Frame::kPrev);
         EXPECT_EQ(frame.ended(), c.button == Frame::kExit);
@@ -337,7 +338,7 @@ TEST_F(ExitDuringRunTest, ExitDuringExtractOrRemoveEndsAfterTheBookInHand) {
         } else {
             EXPECT_EQ(Text(first).find("international"), std::string::npos);
             EXPECT_NE(Text(second).find("international"), std::string::npos);
-            EXPECT_FALSE(fs::exists(first + ".lintava-burn.tmp"));
+            EXPECT_TRUE(testsupport::WorkFilesIn(fs::path(first).parent_path()).empty());
         }
         EXPECT_TRUE(frame.ended());
     }

@@ -72,8 +72,11 @@ TEST_F(DumpPageTest, DumpsThePicturesOfTheProjectAndLeavesNoScriptBehind) {
     EXPECT_EQ(dump.find("old contents"), std::string::npos);
     EXPECT_NE(dump.find("Picture Frame v.15: items = 2"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\n    100 500 1140 1100"), std::string::npos);
-    EXPECT_EQ(modes::PictureDumpScratchScript(), scratch + "/~~~~~~~~.~~~.txt");
     EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    // Each run's scratch script is its own.
+    const std::string one = modes::PictureDumpScratchScript(), two = modes::PictureDumpScratchScript();
+    EXPECT_NE(one, two);
+    EXPECT_EQ(std::filesystem::path(one).parent_path(), scratch);
     EXPECT_EQ(engine::Job().fpPictures, nullptr);
 
     // The same lines as the console's dump of the same files.

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
 namespace modes {
 namespace {
 
@@ -124,41 +128,65 @@ TEST(ConvertTextLayerToHtml, WritesPagesLinesAndJoinedWords) {
     }
 }
 
-TEST(ConvertTextLayerToHtml, StopsAtTheFirstLineThatDoesNotFit) {
+TEST(ConvertTextLayerToHtml, AcceptsEveryLayoutDjvusedKeeps) {
+    struct Case {
+        const char* name;
+        std::string expression;
+        std::string text; // the HTML after the page separator
+    };
+    const std::string rowBreak(kRowBreak);
+    const Case cases[] = {
+        {"a page holding one plain string", "(page 0 0 200 100 \"all the text\")", "all the text "},
+        {"words straight in a page", "(page 0 0 9 9\n (word 1 2 3 4 \"x\")\n (word 1 2 3 4 \"y\"))", "x y "},
+        {"a line straight in a column", "(page 0 0 9 9\n (column 0 0 9 9\n  (line 1 2 3 4 \"x\")))", "x "},
+        {"a line straight in a region",
+         "(page 0 0 9 9\n (column 0 0 9 9\n  (region 0 0 9 9\n   (line 1 2 3 4 \"x\"))))", "x "},
+        {"words straight in a paragraph, then a line",
+         "(page 0 0 9 9\n (para 0 0 9 9\n  (word 1 2 3 4 \"a\")\n  (word 1 2 3 4 \"b\"))\n"
+         " (line 1 2 3 4 \"c\"))",
+         "a b c "}, // paragraphs follow each other without a row break
+        {"characters in words",
+         "(page 0 0 9 9\n (line 1 2 3 4\n  (word 1 2 3 4\n   (char 1 2 3 4 \"a\")\n"
+         "   (char 1 2 3 4 \"b\"))\n  (word 1 2 3 4 \"cd\")))",
+         "ab cd "},
+        {"characters straight in a line and in a page",
+         "(page 0 0 9 9\n (line 1 2 3 4\n  (char 1 2 3 4 \"o\")\n  (char 1 2 3 4 \"k\"))\n"
+         " (char 1 2 3 4 \"z\"))",
+         "ok " + rowBreak + "z "},
+        {"negative coordinates", "(page -5 -5 9 9\n (line -5 2 3 4\n  (word -5 -2 3 4 \"x\")))", "x "},
+    };
+    for (const Case& c : cases) {
+        Conversion out = Convert(File(Page(5, c.expression)));
+        EXPECT_EQ(out.result, 0) << c.name << out.errors;
+        EXPECT_EQ(out.body, Separator(5) + c.text + std::string(kTail)) << c.name;
+        EXPECT_EQ(out.errors, "") << c.name;
+    }
+}
+
+TEST(ConvertTextLayerToHtml, ReportsInputThatIsNoTextLayer) {
     struct Case {
         const char* name;
         std::string input;
-        std::string error; // after the document line; empty: none
+        std::string error; // after the document line
     };
     const Case cases[] = {
         {"an unknown expression", "select 1\n(junk 1 2\n", "Invalid line:\n\"(junk 1 2\""},
-        {"a word straight in a page", "(page 0 0 9 9\n (word 1 2 3 4 \"x\"))\n",
-         "Invalid PAGE line:\n\" (word 1 2 3 4 \"x\"))\""},
-        {"a line straight in a column", "(page 0 0 9 9\n (column 0 0 9 9\n (line 1 2 3 4 \"x\")))\n",
-         "Invalid COLUMN line:\n\" (line 1 2 3 4 \"x\")))\""},
-        {"a line straight in a region",
-         "(page 0 0 9 9\n (column 0 0 9 9\n (region 0 0 9 9\n (line 1 2 3 4 \"x\"))))\n",
-         "Invalid REGION line:\n\" (line 1 2 3 4 \"x\"))))\""},
-        {"a word straight in a paragraph",
-         "(page 0 0 9 9\n (column 0 0 9 9\n (region 0 0 9 9\n (para 0 0 9 9\n (word 1 2 3 4 \"x\")))))\n",
-         "Invalid PARA line:\n\" (word 1 2 3 4 \"x\")))))\""},
-        {"a negative coordinate", "(page 0 0 9 9\n (line -5 2 3 4\n  (word -5 2 3 4 \"x\")))\n",
-         "Invalid LINE line:\n\"  (word -5 2 3 4 \"x\")))\""},
+        {"an unknown zone", "(page 0 0 9 9\n (table 1 2 3 4 \"x\"))\n",
+         "Invalid PAGE line:\n\" (table 1 2 3 4 \"x\"))\""},
         {"a string without its closing quote", "(page 0 0 9 9\n (line 1 2 3 4\n  (word 1 2 3 4 \"x)))\n",
          "Invalid LINE line:\n\"  (word 1 2 3 4 \"x)))\""},
         {"the end inside a line element", "(page 0 0 9 9\n (line 1 2 3 4\n  (word 1 2 3 4 \"x\")\n",
          "Invalid LINE line:\n\"  (word 1 2 3 4 \"x\")\""},
         {"the end inside a column", "(page 0 0 9 9\n (column 0 0 9 9\n",
          "Invalid COLUMN line:\n\" (column 0 0 9 9\""},
-        {"the end directly inside a page", "(page 0 0 9 9\n (line 1 2 3 4 \"x\")\n", ""},
+        {"the end directly inside a page", "(page 0 0 9 9\n (line 1 2 3 4 \"x\")\n",
+         "Invalid PAGE line:\n\" (line 1 2 3 4 \"x\")\""},
     };
     for (const Case& c : cases) {
         Conversion out = Convert(c.input, "/books/My Book.djvu");
         EXPECT_EQ(out.result, -1) << c.name;
         EXPECT_FALSE(out.body.ends_with(kTail)) << c.name;
-        std::string expected =
-            c.error.empty() ? "" : "\n>### Error in file: \"/books/My Book.djvu\"\n>@@@ " + c.error;
-        EXPECT_EQ(out.errors, expected) << c.name;
+        EXPECT_EQ(out.errors, "\n>### Error in file: \"/books/My Book.djvu\"\n>@@@ " + c.error) << c.name;
     }
 }
 
@@ -170,28 +198,37 @@ TEST(ConvertTextLayerToHtml, ErrorReportsStayShort) {
 }
 
 TEST(ConvertTextLayerToHtml, HostileInputEndsCleanlyInBoundedMemory) {
-    // A 64 MB line without a line feed.
+    // A 64 MB string: its first MiB is written, and the rest of the book too.
     std::FILE* huge = std::tmpfile();
     std::fputs("select 1\n(page 0 0 9 9\n (line 1 2 3 4 \"", huge);
     const std::string piece(1 << 20, 'a');
     for (int i = 0; i < 64; ++i) std::fwrite(piece.data(), 1, piece.size(), huge);
+    std::fputs("\"))\nselect 2\n(page 0 0 9 9 (line 1 2 3 4 \"after\"))\n", huge);
     std::rewind(huge);
     const long before = testsupport::PeakResidentKilobytes();
     Conversion out = ConvertStream(huge);
     EXPECT_LT(testsupport::PeakResidentKilobytes() - before, 16 * 1024);
+    EXPECT_EQ(out.result, 0) << out.errors.substr(0, 200);
+    EXPECT_NE(out.body.find(Separator(1) + std::string(kTextLayerLineLimit, 'a') + Separator(2) + "after "),
+              std::string::npos);
+    // Without its closing quote it is no text layer, and still read in bounded memory.
+    std::rewind(huge);
+    if (ftruncate(fileno(huge), 40 + 64 * (1 << 20)) != 0) ADD_FAILURE();
+    out = ConvertStream(huge);
     std::fclose(huge);
     EXPECT_EQ(out.result, -1);
-    EXPECT_TRUE(out.errors.find("Line too long:") != std::string::npos) << out.errors.substr(0, 100);
+    EXPECT_NE(out.errors.find("Invalid LINE line:"), std::string::npos) << out.errors.substr(0, 100);
 
-    // A line element of millions of words.
+    // A line element of millions of words: the words of its first MiB.
     std::FILE* words = std::tmpfile();
     std::fputs("(page 0 0 9 9\n (line 1 2 3 4\n", words);
     for (int i = 0; i < 200000; ++i) std::fputs("  (word 1 2 3 4 \"abcdefgh\")\n", words);
+    std::fputs("))\n", words);
     std::rewind(words);
     out = ConvertStream(words);
     std::fclose(words);
-    EXPECT_EQ(out.result, -1);
-    EXPECT_TRUE(out.errors.find("Line too long:") != std::string::npos) << out.errors.substr(0, 100);
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(out.body.size(), kTextLayerLineLimit + kTail.size());
 
     // Binary junk: it converts or fails, and nothing else.
     unsigned seed = 11;
@@ -261,7 +298,7 @@ TEST(ConvertTextLayerToHtml, ConvertsWhatTheRealDjvusedPrints) {
                             "national next " + //
                             Separator(3) + "first " + rowBreak + "para second " + std::string(kTail));
 
-    // djvused prints negative coordinates as they were burned; they fail the line.
+    // djvused prints negative coordinates as they were burned; the text is kept.
     testsupport::WriteFile(dir / "negative.txt",
                            "select 4\nset-txt\n(page 0 0 1000 1400\n"
                            " (line -5 1200 900 1250 (word -5 1200 300 1250 \"x\")))\n.\nsave\n");
@@ -270,9 +307,72 @@ TEST(ConvertTextLayerToHtml, ConvertsWhatTheRealDjvusedPrints) {
     std::string page4 = testsupport::PageText(book, 4);
     out = Convert(std::string(kExtractFileHead) + ExtractFilePageBlock(4, page4) +
                   std::string(kExtractFileTail));
-    EXPECT_EQ(out.result, -1);
-    EXPECT_NE(out.errors.find("Invalid LINE line:\n\"  (word -5 1200 300 1250 \"x\")))\""), std::string::npos)
-        << out.errors;
+    EXPECT_EQ(out.result, 0) << out.errors;
+    EXPECT_EQ(out.body, Separator(4) + "x " + std::string(kTail));
+}
+
+// Random zone trees in every nesting djvused keeps (a zone holds zones of later
+// kinds only, any level may be skipped, text may stand in any zone), burned and
+// read back with the real djvused: every word comes out, in order.
+TEST(ConvertTextLayerToHtml, ConvertsRandomLayoutsThatDjvusedKeeps) {
+    TempDir dir;
+    const std::string book = dir / "book.djvu";
+    constexpr int kPages = 12;
+    ASSERT_TRUE(testsupport::MakeDjvuBook(book, kPages, 400, 400, 100));
+    const char* kinds[] = {"page", "column", "region", "para", "line", "word", "char"};
+    unsigned seed = 2024;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) % n;
+    };
+    int wordCount = 0;
+    std::vector<std::string> words;
+    // A zone of kind k: either a text (a new word) or children of later kinds.
+    std::function<std::string(int, int)> zone = [&](int kind, int depth) {
+        const int x = static_cast<int>(next(300)) - 10, y = static_cast<int>(next(300)) - 10;
+        std::string text = std::string("(") + kinds[kind] + " " + std::to_string(x) + " " +
+                           std::to_string(y) + " " + std::to_string(x + 20 + static_cast<int>(next(60))) +
+                           " " + std::to_string(y + 20 + static_cast<int>(next(60)));
+        if (kind == 6 || depth > 3 || next(4) == 0) {
+            words.push_back("w" + std::to_string(++wordCount));
+            return text + " \"" + words.back() + "\")";
+        }
+        const unsigned children = 1 + next(3);
+        for (unsigned i = 0; i < children; ++i)
+            text +=
+                "\n" + zone(kind + 1 + static_cast<int>(next(static_cast<unsigned>(6 - kind))), depth + 1);
+        return text + ")";
+    };
+    std::string script;
+    std::vector<std::vector<std::string>> pageWords(kPages + 1);
+    for (int page = 1; page <= kPages; ++page) {
+        words.clear();
+        script += "select " + std::to_string(page) + "\nset-txt\n" + zone(0, 0) + "\n.\n";
+        pageWords[page] = words;
+    }
+    testsupport::WriteFile(dir / "burn.txt", script + "save\n");
+    const auto burn = testsupport::BurnScript(book, dir / "burn.txt");
+    ASSERT_EQ(burn.exitCode, 0) << burn.err;
+
+    std::string extract(kExtractFileHead);
+    for (int page = 1; page <= kPages; ++page)
+        extract += ExtractFilePageBlock(page, testsupport::PageText(book, page));
+    extract += kExtractFileTail;
+    const Conversion out = Convert(extract);
+    EXPECT_EQ(out.errors, "");
+    ASSERT_EQ(out.result, 0);
+    std::size_t at = 0;
+    for (int page = 1; page <= kPages; ++page) {
+        at = out.body.find(Separator(page), at);
+        ASSERT_NE(at, std::string::npos) << page;
+        for (const std::string& word : pageWords[page]) {
+            // Characters of one word run together, so a word may follow another without a blank.
+            const std::size_t found = out.body.find(word, at);
+            ASSERT_NE(found, std::string::npos) << word << " of page " << page << "\n" << extract;
+            at = found + word.size();
+        }
+    }
+    EXPECT_TRUE(out.body.ends_with(kTail));
 }
 
 } // namespace

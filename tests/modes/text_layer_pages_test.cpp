@@ -4,6 +4,7 @@
 #include "dialog_driver.h"
 #include "djvu_book.h"
 #include "extract_page.h"
+#include "file_faults.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "remove_page.h"
@@ -11,6 +12,7 @@
 #include "text_layer_books.h"
 #include "text_layer_pages.h"
 #include "wizard_frame.h"
+#include "work_files.h"
 
 #include <QTimer>
 
@@ -18,6 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,10 +204,8 @@ TEST_F(TextLayerPages, ExtractWritesEachBooksTextFileAndItsHtml) {
     };
     for (const char* part : expected) EXPECT_NE(html.find(part), std::string::npos) << part << "\n" << html;
     EXPECT_EQ(html.find("page:  4"), std::string::npos); // no text, no separator
-    // Page 6 has a negative coordinate: the conversion stops there, without the tail.
-    EXPECT_NE(html.find("page:  6"), std::string::npos);
-    EXPECT_EQ(html.find("negative"), std::string::npos);
-    EXPECT_EQ(html.find("</BODY></HTML>"), std::string::npos);
+    // Page 6 has a negative coordinate, which djvused keeps: so does the HTML.
+    EXPECT_TRUE(html.ends_with("page:  6 -----------<br>&nbsp;&nbsp;negative </BODY></HTML>\n")) << html;
     EXPECT_TRUE(ReadFile(work / "out/lined.djvu.html").ends_with("page 3 </BODY></HTML>\n"));
 
     drive::Click(frame, gui::WizardFrame::kPrev);
@@ -257,6 +260,97 @@ TEST_F(TextLayerPages, ExtractCompressesTheHtmlOnlyWhenItWroteOne) {
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+// Each failure of an extraction is named with its reason in the run's error box;
+// no half-written text or HTML file is left, an older file of that name stays.
+TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
+    TempDir books;
+    const std::string damaged = books / "damaged.djvu", noBook = books / "no book.djvu",
+                      big = books / "big.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(damaged, 3));
+    testsupport::WriteFile(books / "bad.txt",
+                           "select 2\nset-txt\n(page 0 0 200 200 (line 10 10 10 40 \"bad\"))\n.\nsave\n");
+    ASSERT_EQ(testsupport::BurnScript(damaged, books / "bad.txt").exitCode, 0);
+    testsupport::WriteFile(noBook, "AT&TFORM, but not really\n");
+    // A book name of 255 bytes leaves no room for ".txt" in the output folder.
+    const std::string longBook = books / (std::string(250, 'n') + ".djvu");
+    ASSERT_TRUE(testbooks::MakeLinedBook(longBook, 1));
+    // Ampersands grow fivefold in HTML: a disk can be full between the two files.
+    ASSERT_TRUE(testsupport::MakeDjvuBook(big, 3, 200, 200, 100));
+    std::string ampersands;
+    for (int p = 1; p <= 3; ++p)
+        ampersands += "select " + std::to_string(p) + "\nset-txt\n(page 0 0 200 200 (line 10 10 190 40 \"" +
+                      std::string(1000, '&') + "\"))\n.\n";
+    testsupport::WriteFile(books / "big.txt", ampersands + "save\n");
+    ASSERT_EQ(testsupport::BurnScript(big, books / "big.txt").exitCode, 0);
+    const fs::path out = work.Path() / "out";
+    fs::create_directories(out);
+    ExtractPage& page = openExtract();
+    page.setText(ids::extract_page::kOutputFolder, out.string());
+    page.check(ids::extract_page::kConvertHtml, true);
+    page.addBook(big);
+    ASSERT_EQ(page.OnProcessExtract(), 1);
+    const auto textSize = fs::file_size(out / "big.djvu.txt"),
+               htmlSize = fs::file_size(out / "big.djvu.html");
+    ASSERT_LT(textSize, htmlSize);
+    fs::remove(out / "big.djvu.html");
+    testsupport::WriteFile((out / "big.djvu.txt").string(), "an older text file\n");
+
+    struct Case {
+        const char* what;
+        std::string book;
+        rlim_t diskLimit; // 0: none
+        std::string message;
+        bool textWritten, htmlWritten;
+    };
+    const Case cases[] = {
+        {"a page whose text cannot be read", damaged, 0,
+         "Pages 2 of file:\n" + damaged + "\ncould not be read and are missing from its OCR text file:\n\n",
+         true, true},
+        {"a file that is no book", noBook, 0, "Can't read the text layer of file:\n" + noBook + "\n\n", false,
+         false},
+        {"a book name too long for its text file", longBook, 0,
+         "Can't write file:\n" + (out / (std::string(250, 'n') + ".djvu.txt")).string() +
+             "\n\nFile name too long",
+         false, false},
+        {"a full disk for the text file", big, textSize / 2,
+         "Can't write file:\n" + (out / "big.djvu.txt").string() + "\n\nFile too large", false, false},
+        {"a full disk for the HTML", big, (textSize + htmlSize) / 2,
+         "Can't write file:\n" + (out / "big.djvu.html").string() + "\n\nFile too large", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = fs::path(c.book).filename().string();
+        const std::string textFile = (out / (name + ".txt")).string();
+        std::error_code error;
+        const std::string oldText = fs::exists(textFile, error) ? ReadFile(textFile) : "";
+        prompts.clear();
+        page.listClear(kList);
+        page.addBook(c.book);
+        int result = 0;
+        {
+            std::unique_ptr<testsupport::FileSizeLimit> limit;
+            if (c.diskLimit != 0) limit = std::make_unique<testsupport::FileSizeLimit>(c.diskLimit);
+            result = page.OnProcessExtract();
+        }
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_TRUE(prompts.messages()[0].text.starts_with(c.message)) << prompts.messages()[0].text;
+        EXPECT_EQ(prompts.messages()[0].caption, "Error");
+        EXPECT_TRUE(testsupport::WorkFilesIn(out.string()).empty());
+        EXPECT_EQ(fs::exists(out / (name + ".html"), error), c.htmlWritten);
+        if (c.textWritten) {
+            EXPECT_EQ(ReadFile(textFile), PerPageFile(c.book));
+        } else {
+            EXPECT_EQ(fs::exists(textFile, error) ? ReadFile(textFile) : "", oldText);
+        }
+    }
+    // The readable pages of the damaged book are all there.
+    const std::string text = ReadFile((out / "damaged.djvu.txt").string());
+    EXPECT_NE(text.find("\"page 1\""), std::string::npos);
+    EXPECT_EQ(text.find("select 2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\"page 3\""), std::string::npos);
+}
+
 TEST(RangeRemovalScript, HoldsOnePageBlockPerPage) {
     EXPECT_EQ(RangeRemovalScript(5, 5),
               "\n# -------------------------------------\nselect 5\nremove-txt\n\n\nsave\n");
@@ -283,7 +377,10 @@ TEST_F(TextLayerPages, ExtractRefusesAMissingOutputFolderAndGoesOnPastAFileItCan
     BlockFile(work / "out/first.djvu.txt");
     page.setText(ids::extract_page::kOutputFolder, work / "out");
     EXPECT_EQ(page.OnProcessExtract(), 0);
-    EXPECT_EQ(prompts.messages().size(), 1u);
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(
+        prompts.messages()[1].text.starts_with("Can't write file:\n" + work / "out/first.djvu.txt" + "\n\n"))
+        << prompts.messages()[1].text;
     EXPECT_EQ(ReadFile(work / "out/second.djvu.txt"), PerPageFile(second));
 }
 
@@ -301,7 +398,7 @@ TEST_F(TextLayerPages, ExtractStopsWhenDjvusedIsMissing) {
     }
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
-    EXPECT_EQ(ReadFile(work / "first.djvu.txt"), "select; remove-txt\r\n");
+    EXPECT_FALSE(fs::exists(work / "first.djvu.txt")); // never half a file
     EXPECT_FALSE(fs::exists(work / "second.djvu.txt"));
     EXPECT_TRUE(page.isEnabled(kProcess));
 }
@@ -327,9 +424,10 @@ TEST_F(TextLayerPages, RemoveTakesTheWholeLayerOrAPageRange) {
     EXPECT_EQ(page.OnProcessRemove(), 1);
     for (int p = 1; p <= 9; ++p) EXPECT_EQ(HasPageText(ranged, p), p < 3 || p > 7) << p;
     EXPECT_TRUE(prompts.messages().empty());
-    // Neither the script nor a working copy stays behind.
+    // Neither a script nor a working copy stays behind.
     for (const auto& entry : fs::directory_iterator(work.Path()))
         EXPECT_TRUE(entry.path().extension() == ".djvu") << entry.path();
+    EXPECT_TRUE(testsupport::WorkFilesIn(tools::TemporaryFolder()).empty());
 }
 
 TEST_F(TextLayerPages, RemoveRefusesPageFieldsWithoutAPageNumber) {
@@ -359,52 +457,140 @@ TEST_F(TextLayerPages, RemoveRefusesPageFieldsWithoutAPageNumber) {
     EXPECT_EQ(ReadFile(book), before);
 }
 
-TEST_F(TextLayerPages, RemoveNeverLeavesABrokenBook) {
-    fs::create_directories(work.Path() / "blocked");
-    const std::string blocked = work / "blocked/blocked.djvu", shortBook = work / "short.djvu",
-                      later = work / "later.djvu";
-    ASSERT_TRUE(testbooks::MakeLinedBook(blocked, 3));
-    ASSERT_TRUE(testbooks::MakeLinedBook(shortBook, 2));
-    ASSERT_TRUE(testbooks::MakeLinedBook(later, 3));
-    const std::string blockedBefore = ReadFile(blocked), shortBefore = ReadFile(shortBook);
+// A book the run could not change is named with djvused's or the system's reason;
+// it stays as it was, nothing is left beside it, and the books after it are done.
+TEST_F(TextLayerPages, RemoveSaysWhyABookWasNotChangedAndGoesOn) {
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& folder, const std::string& book)> fault; // false: cannot here
+        std::string reason;                                                            // "": any
+    };
+    std::unique_ptr<testsupport::FileSizeLimit> limit;
+    std::unique_ptr<testsupport::ReadOnly> readOnly;
+    const std::string denied = ::geteuid() == 0 ? "Operation not permitted" : "Permission denied";
+    const Case cases[] = {
+        {"a page range beyond the book", [](const std::string&, const std::string&) { return true; },
+         "page \"3\" not found"},
+        {"a damaged book",
+         [](const std::string&, const std::string& book) {
+             testsupport::WriteFile(book, "AT&TFORM, but not really\n");
+             return true;
+         },
+         ""},
+        {"a read-only book",
+         [&](const std::string&, const std::string& book) {
+             readOnly = std::make_unique<testsupport::ReadOnly>(book);
+             return readOnly->made;
+         },
+         denied},
+        {"a folder that may not be written",
+         [&](const std::string& folder, const std::string&) {
+             readOnly = std::make_unique<testsupport::ReadOnly>(folder);
+             return readOnly->made;
+         },
+         denied},
+        {"a full disk",
+         [&](const std::string&, const std::string& book) {
+             limit = std::make_unique<testsupport::FileSizeLimit>(fs::file_size(book) / 2);
+             return true;
+         },
+         "File too large"},
+    };
     RemovePage& page = openRemove();
     drive::Click(page, ids::remove_page::kFullRemoval);
     page.setText(ids::remove_page::kFromPage, "2");
     page.setText(ids::remove_page::kToPage, "3");
-
-    // A range beyond the book fails djvused: the book stays as it was and the run goes on.
-    page.addBook(shortBook);
-    page.addBook(later);
-    EXPECT_EQ(page.OnProcessRemove(), 1);
-    EXPECT_EQ(ReadFile(shortBook), shortBefore);
-    EXPECT_TRUE(HasPageText(later, 1));
-    EXPECT_FALSE(HasPageText(later, 2));
-    EXPECT_FALSE(HasPageText(later, 3));
-
-    // A folder where the range script cannot be written ends the run at that book.
-    BlockFile(work / ("blocked/" + std::string(kRangeScriptName)));
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod((work / "blocked").c_str(), 0555), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directories(dir.Path() / "faulty");
+        const std::string book = dir / "faulty/book.djvu", later = dir / "later.djvu";
+        ASSERT_TRUE(testbooks::MakeLinedBook(book, 2));
+        ASSERT_TRUE(testbooks::MakeLinedBook(later, 3));
+        if (!c.fault((dir.Path() / "faulty").string(), book)) {
+            std::cout << "skipped (the file system cannot): " << c.what << "\n";
+            continue;
+        }
+        const std::string before = ReadFile(book);
+        prompts.clear();
+        page.listClear(kList);
+        page.addBook(book);
+        page.addBook(later);
+        const int result = page.OnProcessRemove();
+        limit.reset();
+        readOnly.reset();
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        const std::string& text = prompts.messages()[0].text;
+        EXPECT_TRUE(text.starts_with("OCR layer not removed from file:\n" + book + "\n\n")) << text;
+        if (!c.reason.empty()) {
+            EXPECT_TRUE(text.ends_with("\n\n" + c.reason)) << text;
+        }
+        EXPECT_EQ(prompts.messages()[0].caption, "Error");
+        EXPECT_EQ(ReadFile(book), before);
+        EXPECT_TRUE(testsupport::WorkFilesIn(dir / "faulty").empty());
+        if (std::string(c.what) != "a full disk") { // the later book could not be copied either
+            EXPECT_TRUE(HasPageText(later, 1));
+            EXPECT_FALSE(HasPageText(later, 2));
+            EXPECT_FALSE(HasPageText(later, 3));
+        }
     }
-    page.listClear(kList);
-    page.addBook(blocked);
-    page.addBook(shortBook);
-    EXPECT_EQ(page.OnProcessRemove(), 0);
-    ::chmod((work / "blocked").c_str(), 0755);
-    EXPECT_EQ(ReadFile(blocked), blockedBefore);
-    EXPECT_EQ(ReadFile(shortBook), shortBefore);
-    EXPECT_TRUE(prompts.messages().empty());
 
+    // A missing djvused ends the run at the first book.
+    TempDir dir;
+    const std::string book = dir / "book.djvu", later = dir / "later.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(book, 3));
+    ASSERT_TRUE(testbooks::MakeLinedBook(later, 3));
+    const std::string before = ReadFile(book), laterBefore = ReadFile(later);
+    prompts.clear();
+    page.listClear(kList);
+    page.addBook(book);
+    page.addBook(later);
     {
         NoDjvused missing;
-        page.listClear(kList);
-        page.addBook(shortBook);
-        page.addBook(later);
         EXPECT_EQ(page.OnProcessRemove(), 0);
     }
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
-    EXPECT_EQ(ReadFile(shortBook), shortBefore);
+    EXPECT_EQ(ReadFile(book), before);
+    EXPECT_EQ(ReadFile(later), laterBefore);
+    EXPECT_TRUE(testsupport::WorkFilesIn(dir.Path()).empty());
+}
+
+// Removing keeps the book's mode and owner, and asks before it splits a book
+// with hard links from its other names.
+TEST_F(TextLayerPages, RemoveKeepsModeAndOwnerAndAsksBeforeSplittingHardLinks) {
+    const std::string book = work / "book.djvu", other = work / "other.djvu";
+    ASSERT_TRUE(testbooks::MakeLinedBook(book, 2));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(book.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(book.c_str(), 0640), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(book.c_str(), &before), 0);
+    RemovePage& page = openRemove();
+    page.addBook(book);
+    EXPECT_EQ(page.OnProcessRemove(), 1);
+    struct stat after;
+    ASSERT_EQ(::stat(book.c_str(), &after), 0);
+    EXPECT_FALSE(HasPageText(book, 1));
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+
+    ASSERT_TRUE(testbooks::MakeLinedBook(book, 2));
+    fs::create_hard_link(book, other);
+    const std::string linked = ReadFile(book);
+    prompts.answerMessage(platform::IdNo);
+    EXPECT_EQ(page.OnProcessRemove(), 0);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages()[0].text.ends_with(
+        "has 1 more names (hard links) that would keep the old file. Continue?"));
+    EXPECT_EQ(ReadFile(book), linked);
+    prompts.answerMessage(platform::IdYes);
+    EXPECT_EQ(page.OnProcessRemove(), 1);
+    EXPECT_FALSE(HasPageText(book, 1));
+    EXPECT_TRUE(HasPageText(other, 1)); // the other name keeps the old book, as the person was told
 }
 
 TEST_F(TextLayerPages, Screenshots) {

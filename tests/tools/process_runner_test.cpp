@@ -85,13 +85,21 @@ TEST(ProcessRunner, LongOutputIsCutAtTheLimitWithoutStalling) {
     EXPECT_EQ(run.output->back(), 'a' + static_cast<char>((tools::kToolOutputLimit - 1) % 26));
 
     // A caller that expects more raises the limit for its run; a lower one cuts there.
-    for (std::size_t limit : {std::size_t{1000000}, std::size_t{10}}) {
+    // The caller learns whether anything was dropped: exactly the limit is whole.
+    struct Case {
+        std::size_t limit, kept;
+        bool cut;
+    };
+    for (const Case& c : {Case{1000000, 1000000, false}, Case{1000001, 1000000, false}, Case{10, 10, true},
+                          Case{999999, 999999, true}}) {
         std::optional<std::string> output;
-        EXPECT_EQ(tools::fnStartDjvUsed(kProbeDir, kProbeName, "print 1000000", output, limit),
+        bool cut = !c.cut;
+        EXPECT_EQ(tools::fnStartDjvUsed(kProbeDir, kProbeName, "print 1000000", output, c.limit, &cut),
                   tools::kToolSucceeded);
         ASSERT_TRUE(output.has_value());
-        EXPECT_EQ(output->size(), limit);
-        EXPECT_EQ(output->back(), 'a' + static_cast<char>((limit - 1) % 26));
+        EXPECT_EQ(output->size(), c.kept);
+        EXPECT_EQ(output->back(), 'a' + static_cast<char>((c.kept - 1) % 26));
+        EXPECT_EQ(cut, c.cut) << c.limit;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "dialog_driver.h"
 #include "djvu_book.h"
 #include "djvused_progress_window.h"
+#include "file_faults.h"
 #include "ids/controls.h"
 #include "process_runner.h"
 #include "screenshot.h"
@@ -23,8 +24,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -88,7 +92,7 @@ TEST(BurnDjvuFile, SuccessBurnsTheTextAndClosesAtOnce) {
     EXPECT_EQ(tools::CurrentProgressWindow(), nullptr);
     EXPECT_EQ(tools::CurrentToolOutput(), nullptr);
     EXPECT_NE(testsupport::PageText(book, 1).find("international"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(book + ".lintava-burn.tmp"));
+    EXPECT_TRUE(testsupport::WorkFilesIn(dir.Path()).empty());
 }
 
 TEST(BurnDjvuFile, ABookReachedThroughALinkIsBurnedWhereItLives) {
@@ -103,19 +107,126 @@ TEST(BurnDjvuFile, ABookReachedThroughALinkIsBurnedWhereItLives) {
     EXPECT_NE(testsupport::PageText(book, 1).find("international"), std::string::npos);
 }
 
-TEST(BurnDjvuFile, ABookThatCannotBeCopiedIsLeftAlone) {
+// Each failure names the book and the system's or djvused's reason, and leaves
+// the book and its folder as they were.
+TEST(BurnDjvuFile, FailuresSayWhyAndLeaveTheBookAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& dir, const std::string& book)> fault; // false: cannot here
+        std::string reason;
+        std::function<void(const std::string& dir, const std::string& book)> undo = nullptr;
+    };
+    std::unique_ptr<testsupport::FileSizeLimit> limit;
+    std::unique_ptr<testsupport::ReadOnly> readOnly;
+    const Case cases[] = {
+        {"a full disk",
+         [&](const std::string&, const std::string& book) {
+             limit = std::make_unique<testsupport::FileSizeLimit>(std::filesystem::file_size(book) / 2);
+             return true;
+         },
+         "File too large", [&](const std::string&, const std::string&) { limit.reset(); }},
+        {"a read-only book",
+         [&](const std::string&, const std::string& book) {
+             readOnly = std::make_unique<testsupport::ReadOnly>(book);
+             return readOnly->made;
+         },
+         ::geteuid() == 0 ? "Operation not permitted" : "Permission denied",
+         [&](const std::string&, const std::string&) { readOnly.reset(); }},
+        {"a folder that may not be written",
+         [&](const std::string& dir, const std::string&) {
+             readOnly = std::make_unique<testsupport::ReadOnly>(dir);
+             return readOnly->made;
+         },
+         ::geteuid() == 0 ? "Operation not permitted" : "Permission denied",
+         [&](const std::string&, const std::string&) { readOnly.reset(); }},
+        {"a script djvused refuses",
+         [](const std::string& dir, const std::string&) {
+             testsupport::WriteFile(dir + "/ocr.txt", "select 9\nremove-txt\nsave\n");
+             return true;
+         },
+         "page \"9\" not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string book = dir / "book.djvu", script = dir / "ocr.txt";
+        ASSERT_TRUE(testsupport::MakeDjvuBook(book, 1));
+        testsupport::WriteFile(script, kGoodScript);
+        const std::string before = testsupport::ReadFile(book);
+        if (!c.fault(dir.Path().string(), book)) {
+            std::cout << "skipped (the file system cannot): " << c.what << "\n";
+            continue;
+        }
+        InspectingPrompter prompts;
+        // A failure after djvused ran waits in the progress window for Exit.
+        prompts.atMessage = [] {
+            if (tools::CurrentProgressWindow())
+                QTimer::singleShot(
+                    0, [] { drive::Click(*tools::CurrentProgressWindow(), ids::djvused_progress::kCancel); });
+        };
+        EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 0);
+        if (c.undo) c.undo(dir.Path().string(), book);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text,
+                  "Error burning DJVU file\n" + book + "\n\n Process terminated!\n\n" + c.reason);
+        EXPECT_EQ(testsupport::ReadFile(book), before);
+        EXPECT_TRUE(testsupport::WorkFilesIn(dir.Path()).empty());
+    }
+}
+
+// The burned book keeps its mode, owner and group; a name of 255 bytes burns as
+// any other.
+TEST(BurnDjvuFile, TheBurnedBookKeepsItsModeOwnerAndLongName) {
     TempDir dir;
-    const std::string book = dir / "book.djvu", script = dir / "ocr.txt";
+    std::string name;
+    while (name.size() + 2 <= 255 - 5) name += "ж"; // 2 bytes each, ".djvu" after
+    const std::string book = dir / (name + ".djvu"), script = dir / "ocr.txt";
+    ASSERT_EQ((name + ".djvu").size(), 255u);
     ASSERT_TRUE(testsupport::MakeDjvuBook(book, 1));
     testsupport::WriteFile(script, kGoodScript);
-    // Something that is not a file stands where the working copy would go.
-    std::filesystem::create_directories(book + ".lintava-burn.tmp/in the way");
-    const std::string before = testsupport::ReadFile(book);
+    const bool root = ::geteuid() == 0;
+    // nobody:nogroup where root may give a file away; the user's own otherwise.
+    if (root) {
+        ASSERT_EQ(::chown(book.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(book.c_str(), 0640), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(book.c_str(), &before), 0);
+
     InspectingPrompter prompts;
-    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 0);
-    ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "Error burning DJVU file\n" + book + "\n\n Process terminated!");
-    EXPECT_EQ(testsupport::ReadFile(book), before);
+    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 1);
+    EXPECT_TRUE(prompts.messages().empty());
+    struct stat after;
+    ASSERT_EQ(::stat(book.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino); // replaced, not written over
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_NE(testsupport::PageText(book, 1).find("international"), std::string::npos);
+    EXPECT_TRUE(testsupport::WorkFilesIn(dir.Path()).empty());
+}
+
+// The other names of a book with hard links would keep the old book: the
+// person is asked, and No leaves everything as it was.
+TEST(BurnDjvuFile, ABookWithHardLinksIsBurnedOnlyWhenThePersonAgrees) {
+    for (int answer : {platform::IdNo, platform::IdYes}) {
+        TempDir dir;
+        const std::string book = dir / "book.djvu", other = dir / "other name.djvu", script = dir / "ocr.txt";
+        ASSERT_TRUE(testsupport::MakeDjvuBook(book, 1));
+        std::filesystem::create_hard_link(book, other);
+        testsupport::WriteFile(script, kGoodScript);
+        const std::string before = testsupport::ReadFile(book);
+        InspectingPrompter prompts;
+        prompts.answerMessage(answer);
+        EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), answer == platform::IdYes ? 1 : 0);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text,
+                  "The DjVu file:\n" + book +
+                      "\nhas 1 more names (hard links) that would keep the old file. Continue?");
+        EXPECT_EQ(prompts.messages()[0].style & 0xF, platform::MbYesNo);
+        EXPECT_EQ(testsupport::ReadFile(other), before);
+        EXPECT_EQ(testsupport::ReadFile(book) == before, answer == platform::IdNo);
+    }
 }
 
 TEST(BurnDjvuFile, FailureKeepsDjvusedsMessageForViewErrors) {
@@ -157,7 +268,8 @@ TEST(BurnDjvuFile, FailureKeepsDjvusedsMessageForViewErrors) {
     EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 0);
 
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "Error burning DJVU file\n" + book + "\n\n Process terminated!");
+    EXPECT_EQ(prompts.messages()[0].text,
+              "Error burning DJVU file\n" + book + "\n\n Process terminated!\n\npage \"9\" not found");
     EXPECT_EQ(prompts.messages()[0].caption, "Error");
     EXPECT_EQ(prompts.messages()[0].style & platform::kMbIconMask, platform::MbIconError);
     EXPECT_TRUE(finishedState);
@@ -166,7 +278,7 @@ TEST(BurnDjvuFile, FailureKeepsDjvusedsMessageForViewErrors) {
     EXPECT_TRUE(saveHidden);
     EXPECT_EQ(tools::CurrentProgressWindow(), nullptr);
     EXPECT_EQ(testsupport::ReadFile(book), before);
-    EXPECT_FALSE(std::filesystem::exists(book + ".lintava-burn.tmp"));
+    EXPECT_TRUE(testsupport::WorkFilesIn(dir.Path()).empty());
 }
 
 TEST(BurnDjvuFile, MissingDjvusedSaysWhereItWasLookedFor) {
@@ -232,7 +344,7 @@ TEST(BurnDjvuFile, CancelIsSeenWhileTheToolHangsAndTheChildIsReapedLater) {
     // The abandoned tool worked on a copy: the book is as it was, and the copy goes.
     tools::RemoveAbandonedBurnCopies();
     EXPECT_EQ(testsupport::ReadFile(book), before);
-    EXPECT_FALSE(std::filesystem::exists(book + ".lintava-burn.tmp"));
+    EXPECT_TRUE(testsupport::WorkFilesIn(dir.Path()).empty());
 }
 
 } // namespace
