@@ -74,7 +74,8 @@ std::string DecoderReason(const std::optional<std::string>& printed) {
     if (!printed) return {};
     std::string text = *printed;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text.substr(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+    const std::size_t lineEnd = text.find_last_of('\n');
+    return lineEnd == std::string::npos ? text : text.substr(lineEnd + 1);
 }
 
 } // namespace

@@ -130,7 +130,6 @@ class PageRows : public RowSource {
         const int y = upwards ? shape.height - 1 - next_ : next_;
         ++next_;
         if (y < bandTop_ || y >= bandTop_ + bandCount_) {
-            bandCount_ = bandRows_;
             bandTop_ = upwards ? std::max(0, y - bandRows_ + 1) : y;
             bandCount_ = std::min(bandRows_, shape.height - bandTop_);
             ddjvu_rect_t all = PageRect();
