@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,10 +43,7 @@ bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-DecoderProjectFile::~DecoderProjectFile() {
-    file_.reset();
-    if (!temp_.empty()) unlink(temp_.c_str());
-}
+DecoderProjectFile::~DecoderProjectFile() = default;
 
 bool DecoderProjectFile::Fail(int code) {
     error_ = code;
@@ -71,26 +67,14 @@ bool DecoderProjectFile::OpenFile(const std::string& path, bool writing) {
     const bool exists = stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) return Fail(EISDIR);
     if (exists && access(path.c_str(), W_OK) != 0) return Fail(errno);
-    // The new file gets the mode the system gives new files (0666 less the umask),
-    // or the earlier file's mode.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temp = folder + ".dprj-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 1000)) return Fail(errno);
-    }
-    if (!exists || fchmod(fd, existing.st_mode & 07777) == 0) file_.reset(fdopen(fd, "w"));
-    if (!file_) {
-        const int code = errno;
-        close(fd);
-        unlink(temp.c_str());
-        return Fail(code);
-    }
+    // The records go to a work file beside the project; it keeps an earlier file's mode.
+    auto work = std::make_unique<tools::WorkFile>(tools::FolderOf(path), ".dprj");
+    if (work->Path().empty()) return Fail(errno);
+    if (exists && chmod(work->Path().c_str(), existing.st_mode & 07777) != 0) return Fail(errno);
+    file_.reset(std::fopen(work->Path().c_str(), "w"));
+    if (!file_) return Fail(errno);
+    work_ = std::move(work);
     target_ = path;
-    temp_ = temp;
     return true;
 }
 
@@ -172,12 +156,9 @@ bool DecoderProjectFile::Close() {
         std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0 && fsync(fileno(file_.get())) == 0;
     int code = errno;
     if (std::fclose(file_.release()) != 0 && ok) ok = false, code = errno;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false, code = errno;
-    if (!ok) {
-        unlink(temp_.c_str());
-        error_ = code;
-    }
-    temp_.clear();
+    if (ok && !work_->Commit(target_)) ok = false, code = errno;
+    work_.reset(); // removes the work file unless it took the project's name
+    if (!ok) error_ = code;
     return ok;
 }
 

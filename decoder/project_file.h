@@ -9,6 +9,7 @@
 #pragma once
 
 #include "batch_book.h"
+#include "work_files.h"
 
 #include <cstdio>
 #include <memory>
@@ -66,8 +67,9 @@ class DecoderProjectFile {
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::string line_; // the line Read record looks at next
     bool writing_ = false;
-    std::string target_, temp_; // while writing: the path to replace, the file written
-    int error_ = 0;             // errno of the last failure
+    std::unique_ptr<tools::WorkFile> work_; // while writing: the file written
+    std::string target_;                    // and the path it replaces
+    int error_ = 0;                         // errno of the last failure
 };
 
 // Whether the text holds a line break, which a record line cannot hold.

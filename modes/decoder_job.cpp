@@ -22,6 +22,7 @@
 #include "pump_wait.h"
 #include "settings.h"
 #include "text_buffer.h"
+#include "work_files.h"
 
 namespace modes {
 namespace {
@@ -99,6 +100,8 @@ int DecoderPage::OnProcess() {
                              platform::MbOk | platform::MbIconError);
         return 0;
     }
+    // Images a killed decoder left under a temporary name go before new ones come.
+    tools::RemoveLeftoverWorkFiles(outputFolder);
     acceptFrameDrops(false);
     running_ = true;
     naming.numbered = isChecked(kNameNumbered);

@@ -21,6 +21,12 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+// The name lintava gives its own work files: a program that finds one whose
+// process has ended removes it as a leftover.
+std::string WorkName(const std::string& suffix) {
+    return ".lvt" + std::to_string(getpid()) + "-" + suffix;
+}
+
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -85,7 +91,7 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     }
 #endif
     if (fd < 0) {
-        std::string name = Join(folder_, ".djvudecode-XXXXXX");
+        std::string name = Join(folder_, WorkName("XXXXXX"));
         fd = mkstemp(name.data());
         if (fd < 0) {
             error = WriteError(errno);
@@ -119,8 +125,9 @@ bool OutputFile::Commit(std::string& error) {
         // The unnamed file gets a short name of its own, then the rename puts it in place.
         const std::string proc = "/proc/self/fd/" + std::to_string(fileno(file_));
         for (int attempt = 0; written && temp_.empty(); ++attempt) {
-            std::string name =
-                Join(folder_, ".djvudecode-" + std::to_string(getpid()) + "-" + std::to_string(attempt));
+            char suffix[8];
+            std::snprintf(suffix, sizeof suffix, "%06d", attempt);
+            std::string name = Join(folder_, WorkName(suffix));
             if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 temp_ = name;
             else if (errno != EEXIST || attempt >= 100)

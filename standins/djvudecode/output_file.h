@@ -3,11 +3,10 @@
 //
 // A regular file (or a name not taken yet) is written under a temporary name in
 // its folder: an unnamed file where the file system has them, else a short
-// ".djvudecode-XXXXXX" name. Only after the whole image was written, flushed and
-// synced is it renamed over the output (a symbolic link's target is replaced,
-// the link stays); a replaced file keeps its mode and, where permitted, its owner.
-// An output that is not a regular file (a device, a pipe) cannot be replaced:
-// it is written in place.
+// name of the kind lintava gives its work files (".lvt<pid>-XXXXXX"). Only after the whole image was written,
+// flushed and synced is it renamed over the output (a symbolic link's target is replaced, the link stays); a
+// replaced file keeps its mode and, where permitted, its owner. An output that is not a regular file (a
+// device, a pipe) cannot be replaced: it is written in place.
 #pragma once
 
 #include <cstdio>

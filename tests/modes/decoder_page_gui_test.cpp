@@ -232,6 +232,8 @@ TEST_F(DecoderPageTest, FailedPagesCarryTheirReasonAndBlankPagesTheFormat) {
         fs::create_directories(out);
         if (c.fullDisk) disk.emplace(out, "80k"); // room for two of the three images
         if (disk && !disk->Mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+        // What a killed decoder left (its process is gone) is cleared.
+        testsupport::WriteFile(out + "/.lvt2147483646-a1b2c3", "part of an image");
         DecoderPage* page = open();
         ASSERT_NE(page, nullptr);
         page->setText(page_ids::kOutputFolder, out);
