@@ -69,12 +69,6 @@ bool ReadResolution(std::FILE* file, std::uint32_t offset, bool& readFailed, int
 
 } // namespace
 
-std::string StripPathQuotes(std::string_view path) {
-    for (int i = 0; i < 3 && !path.empty() && path.front() == '"'; ++i) path.remove_prefix(1);
-    for (int i = 0; i < 3 && !path.empty() && path.back() == '"'; ++i) path.remove_suffix(1);
-    return std::string(path);
-}
-
 std::vector<std::uint8_t> WhiteGroup4Strip(int height) {
     std::vector<std::uint8_t> strip(static_cast<std::size_t>(height + 31) / 8, 0);
     std::size_t bit = 0;
@@ -101,8 +95,7 @@ void ResolutionFraction(int resolution, std::uint32_t& numerator, std::uint32_t&
 
 int WriteBlankTiff(int width, int height, int resolution, const std::string& path) {
     if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return 0;
-    const std::string name = StripPathQuotes(path);
-    File file(std::fopen(name.c_str(), "wb"));
+    File file(std::fopen(path.c_str(), "wb"));
     if (!file) return 0;
 
     const auto strip = WhiteGroup4Strip(height);
@@ -150,13 +143,13 @@ int WriteBlankTiff(int width, int height, int resolution, const std::string& pat
     const bool written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
     if (std::fclose(file.release()) == 0 && written) return 1;
     struct stat st {};
-    if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(name.c_str());
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
     return 0;
 }
 
 int ReadTiffInfo(const std::string& path, int& width, int& height, int& xResolution, int& yResolution) {
     width = height = xResolution = yResolution = -1;
-    File file(std::fopen(StripPathQuotes(path).c_str(), "rb"));
+    File file(std::fopen(path.c_str(), "rb"));
     if (!file) return 0;
 
     std::uint8_t header[8];

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace decoder {
@@ -21,10 +20,6 @@ int WriteBlankTiff(int width, int height, int resolution, const std::string& pat
 // Returns 1 when the whole first directory was read, 0 otherwise (not a
 // little-endian TIFF, truncated, cannot be opened).
 int ReadTiffInfo(const std::string& path, int& width, int& height, int& xResolution, int& yResolution);
-
-// The decoder quotes paths for its command lines: up to three leading and up to
-// three trailing double quotes are dropped.
-std::string StripPathQuotes(std::string_view path);
 
 // The compressed strip of an all-white page of `height` rows: one vertical-mode
 // V0 code per row, then the end-of-facsimile-block code, padded with 0 bits.

@@ -1,5 +1,5 @@
 // One book of the decoder page's list with the options it is decoded with, and
-// the command line of one decoder run built from them.
+// the arguments of one decoder run built from them.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,9 @@ struct DecoderBook {
     int nResizeH = -1;
     std::string szBookPath;
     std::vector<std::int16_t> MissingPages; // pages that failed, in order (their count is nMissing)
-    int nLastPage = 0;                      // last page decoded successfully
+    int nLastPage = 0;                      // last page decoded, or replaced by a blank image
     int nProcessed = 0;                     // pages decoded successfully
+    int nBlankPages = 0;                    // failed pages replaced by a blank image
     std::string szPrefix;                   // file-name prefix of this book's images
 };
 
@@ -43,17 +44,17 @@ inline constexpr const char* kRotations[] = {"0", "90", "180", "270"};
 // The format's text (the image files' extension); "tif" for an index out of range.
 const char* OutFormatText(const DecoderBook& book);
 
-// The option part of the command line, each option followed by one blank.
-std::string DecoderOptionsText(const DecoderBook& book);
+// The options of one decoder run, in their order.
+std::vector<std::string> DecoderOptions(const DecoderBook& book);
 
-// The whole argument text of one run: the options, a blank, the page, the quoted
-// book path and the quoted output name.
-std::string DecoderCommandLine(const DecoderBook& book, int page, const std::string& outputName);
+// The whole argument vector of one run: the options, the page, the book path and
+// the output name.
+std::vector<std::string> DecoderArguments(const DecoderBook& book, int page, const std::string& outputName);
 
-// The argument text of a run that writes a white page of width x height pixels
-// at `resolution` dots per inch in `format` (a kOutFormats text) under the
-// quoted output name, for a page that could not be decoded.
-std::string BlankPageCommandLine(const std::string& format, int width, int height, int resolution,
-                                 const std::string& outputName);
+// The argument vector of a run that writes a white page of width x height
+// pixels at `resolution` dots per inch in `format` (a kOutFormats text) under
+// the output name, for a page that could not be decoded.
+std::vector<std::string> BlankPageArguments(const std::string& format, int width, int height, int resolution,
+                                            const std::string& outputName);
 
 } // namespace decoder

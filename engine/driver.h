@@ -3,6 +3,8 @@
 // every file that fails, and returns a small result code.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 #include <string>
 

@@ -28,8 +28,8 @@ std::string FolderOf(const std::string& path) {
 int ChooseOpenFile(platform::Dialog* owner, int titleId, const std::string& initialFolder,
                    std::string& result, const std::vector<FileFilter>& filters) {
     result.clear();
-    const auto paths = platform::ChooseFiles(
-        owner, Request(platform::FileMode::Open, titleId, initialFolder, filters, "dirinfo"));
+    const auto paths =
+        platform::ChooseFiles(owner, Request(platform::FileMode::Open, titleId, initialFolder, filters, ""));
     if (paths.empty()) return 0;
     result = paths.front();
     return 1;
@@ -39,7 +39,7 @@ int ChooseOpenFiles(platform::Dialog* owner, int titleId, const std::string& ini
                     std::string& result, const std::vector<FileFilter>& filters, std::size_t resultSize) {
     result.clear();
     const auto paths = platform::ChooseFiles(
-        owner, Request(platform::FileMode::OpenMany, titleId, initialFolder, filters, "dirinfo"));
+        owner, Request(platform::FileMode::OpenMany, titleId, initialFolder, filters, ""));
     if (paths.empty()) return 0;
     std::string text;
     if (paths.size() == 1) {

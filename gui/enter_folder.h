@@ -1,13 +1,12 @@
-// Tests that a folder exists by making it the current directory.
+// Tests whether a folder exists and may be entered, without entering it.
 #pragma once
 
 #include <string>
 
 namespace gui {
 
-// 1 when `path` is an existing folder that is now the current directory, else
-// 0. A trailing "/" is dropped unless the path is "/". Nothing restores the
-// previous current directory.
+// 1 when `path` is an existing folder the user may enter, else 0. A trailing "/"
+// is dropped unless the path is "/". The process's working folder is not changed.
 int EnterFolder(const std::string& path);
 
 } // namespace gui

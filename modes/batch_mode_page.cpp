@@ -106,7 +106,7 @@ void BatchModePage::onInit() {
     for (int id : {kLastPage, kStartPage}) limitText(id, 4);
     for (int id : {kScaleNumerator, kScaleDenominator}) limitText(id, 5);
     fillControls();
-    enable(kZipHtml, tools::ArchiverConfigured());
+    tools::ApplyCompressionRule(*this, kZipHtml);
     // Burning is offered afresh on every opening.
     check(kBurn, true);
     acceptDrops(true);
@@ -235,10 +235,9 @@ void BatchModePage::addChosenFiles() {
     storeFields();
     gui::BatchSettings& s = gui::AppSettings().batch;
     std::string chosen;
-    if (!gui::ChooseOpenFiles(
-            this, ids::text::kChooseDjvuFile, WithSlash(s.szDjvuPath), chosen,
-            {{"DJVU Files", "*.djvu;*.djv"}, {"PDF Files", "*.pdf"}, {"All Files (*.*)", "*.*"}},
-            kChosenFilesSize))
+    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, WithSlash(s.szDjvuPath), chosen,
+                              {{"DJVU Files", "*.djvu;*.djv"}, {"PDF Files", "*.pdf"}, {"All Files", "*"}},
+                              kChosenFilesSize))
         return;
     const std::vector<std::string> paths = gui::SplitMultipleSelection(chosen);
     if (paths.empty()) return;
@@ -334,7 +333,7 @@ void BatchModePage::loadDecoderProject(const std::string* dropped) {
     if (dropped != nullptr) {
         path = *dropped;
     } else if (!gui::ChooseOpenFile(this, ids::text::kChooseDecoderProject, s.szDecoderPrj, path,
-                                    {{"Decoder projects", "*.dprj"}, {"All Files (*.*)", "*.*"}})) {
+                                    {{"Decoder projects", "*.dprj"}, {"All Files", "*"}})) {
         return;
     }
     s.szDecoderPrj = path;
@@ -589,7 +588,7 @@ void BatchModePage::onCommand(int id, int code) {
         break;
     case kConfigureZip:
         tools::ConfigureZip(this);
-        enable(kZipHtml, tools::ArchiverConfigured());
+        tools::ApplyCompressionRule(*this, kZipHtml);
         break;
     case kTestProject:
         testProject();

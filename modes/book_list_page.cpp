@@ -97,8 +97,7 @@ bool BookListPage::onListCommand(int id, int code) {
     case kAdd: {
         std::string chosen;
         if (gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, FolderLastAdded(), chosen,
-                                 {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}},
-                                 kChosenFilesSize)) {
+                                 {{"DJVU Files", "*.djvu;*.djv"}, {"All Files", "*"}}, kChosenFilesSize)) {
             const auto paths = gui::SplitMultipleSelection(chosen);
             if (!paths.empty()) FolderLastAdded() = paths.front().substr(0, paths.front().rfind('/') + 1);
             for (const std::string& path : paths) addBook(path);

@@ -164,8 +164,8 @@ int ResultOf(Step step) {
 
 } // namespace
 
-int RunDjvusedHere(const std::string& arguments, std::size_t outputLimit, std::optional<std::string>& output,
-                   bool* outputCut) {
+int RunDjvusedHere(const std::vector<std::string>& arguments, std::size_t outputLimit,
+                   std::optional<std::string>& output, bool* outputCut) {
     return tools::fnStartDjvUsed(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, output,
                                  outputLimit, outputCut);
 }

@@ -18,12 +18,12 @@ namespace modes {
 // Runs djvused with these arguments, keeping at most `outputLimit` bytes of its
 // output and telling through `outputCut` (when given) whether more came; the
 // process runner's result (see process_runner.h).
-using DjvusedRun = std::function<int(const std::string& arguments, std::size_t outputLimit,
+using DjvusedRun = std::function<int(const std::vector<std::string>& arguments, std::size_t outputLimit,
                                      std::optional<std::string>& output, bool* outputCut)>;
 
 // Runs djvused on the calling thread (tools::DjvusedDirectory()).
-int RunDjvusedHere(const std::string& arguments, std::size_t outputLimit, std::optional<std::string>& output,
-                   bool* outputCut = nullptr);
+int RunDjvusedHere(const std::vector<std::string>& arguments, std::size_t outputLimit,
+                   std::optional<std::string>& output, bool* outputCut = nullptr);
 
 // The output kept of one run over a whole book or a page range; a page whose own
 // text is longer cannot be read.

@@ -37,11 +37,11 @@ void BurnOcrPage::onCommand(int id, int code) {
     case kOcrBrowse:
         // No text of its own asks for the OCR file: the project chooser's title serves.
         browse(kOcrFile, ids::text::kChooseDecoderProject, settings.szOcrPath,
-               {{"OCR files (*,txt)", "*.txt"}, {"All Files (*.*)", "*.*"}});
+               {{"OCR files (*,txt)", "*.txt"}, {"All Files", "*"}});
         break;
     case kDjvuBrowse:
         browse(kDjvuFile, ids::text::kChooseDjvuFile, settings.szDjvuPath,
-               {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}});
+               {{"DJVU Files", "*.djvu;*.djv"}, {"All Files", "*"}});
         break;
     case kProcess:
         process();

@@ -6,6 +6,7 @@
 #include "blank_tiff.h"
 #include "choosers.h"
 #include "disk_space.h"
+#include "djvused_keeping_alive.h"
 #include "enter_folder.h"
 #include "ids/strings.h"
 #include "language_pack.h"
@@ -65,9 +66,9 @@ bool WriteBlankPage(const std::string& referenceName, const std::string& outputN
     if (std::string_view(format) == "tif")
         return decoder::WriteBlankTiff(width, height, resolution, outputName) == 1;
     std::optional<std::string> printed;
-    return tools::fnStartDjvUsed(decoderFolder, decoder::kDecoderProgram,
-                                 decoder::BlankPageCommandLine(format, width, height, resolution, outputName),
-                                 printed) == tools::kToolSucceeded;
+    return RunToolKeepingAlive(decoderFolder, decoder::kDecoderProgram,
+                               decoder::BlankPageArguments(format, width, height, resolution, outputName),
+                               tools::kToolOutputLimit, printed) == tools::kToolSucceeded;
 }
 
 // The decoder's one-line reason for a failed run (its last line), without the line end.
@@ -136,6 +137,9 @@ int DecoderPage::OnProcess() {
     bool stopped = false;
     for (int k = 0; k < books && !stopped; ++k) {
         decoder::DecoderBook& b = *book(k);
+        // This run's results replace those of an earlier run.
+        b.MissingPages.clear();
+        b.nLastPage = b.nProcessed = b.nBlankPages = 0;
         b.szPrefix = decoder::BookImagePrefix(naming, k, listText(kBooks, k));
         int count = 0;
         std::optional<std::string> output;
@@ -166,9 +170,9 @@ int DecoderPage::OnProcess() {
                                  (count == -1 ? std::string("????") : std::to_string(count)));
             const std::string outputName = decoder::PageImageName(outputFolder, b.szPrefix, page, format);
             std::optional<std::string> toolOutput;
-            const int result =
-                tools::fnStartDjvUsed(decoderFolder, decoder::kDecoderProgram,
-                                      decoder::DecoderCommandLine(b, page, outputName), toolOutput);
+            const int result = RunToolKeepingAlive(decoderFolder, decoder::kDecoderProgram,
+                                                   decoder::DecoderArguments(b, page, outputName),
+                                                   tools::kToolOutputLimit, toolOutput);
             if (result > 0) {
                 b.nLastPage = page;
                 ++b.nProcessed;
@@ -182,11 +186,21 @@ int DecoderPage::OnProcess() {
                 // A book of unknown length ends where the decoder fails.
                 if (count == -1 && result != tools::kToolFault) break;
                 countProblem();
+                // Without an earlier image (the run's first page failed) the blank page
+                // takes the default size, so that no page goes missing from the folder.
+                // A page with a blank image is not missing: the OCR program reads the
+                // blank image as a page, so the page keeps its place in the project.
+                const bool blank =
+                    createMissing_ && WriteBlankPage(lastOutputName, outputName, format, decoderFolder);
                 int status = result == tools::kToolFault ? tools::kToolFault : 0;
-                if (b.MissingPages.size() < decoder::kMaxMissingPages)
+                if (blank) {
+                    b.nLastPage = page;
+                    ++b.nBlankPages;
+                } else if (b.MissingPages.size() < decoder::kMaxMissingPages) {
                     b.MissingPages.push_back(static_cast<std::int16_t>(page));
-                else
+                } else {
                     status = tools::kToolCancelled;
+                }
                 if (k != lastErrorBook) report.Append(kReportSeparator);
                 if (status == tools::kToolCancelled) {
                     report.Append(gui::LangText2(ids::text::kManyPagesMissingLine).c_str());
@@ -208,9 +222,6 @@ int DecoderPage::OnProcess() {
                     if (!reason.empty()) report.Append(("\r\n    " + reason).c_str());
                 }
                 lastErrorBook = k;
-                // Without an earlier image (the run's first page failed) the blank page
-                // takes the default size, so that no page goes missing from the folder.
-                if (createMissing_) WriteBlankPage(lastOutputName, outputName, format, decoderFolder);
             }
             lastOutputName = outputName;
             if (count != -1) progress.progressStepIt(window::kPageBar);
@@ -253,7 +264,7 @@ int DecoderPage::OnProcess() {
 void DecoderPage::SaveProjectFile() {
     std::string file;
     if (!gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, "", file,
-                             {{"Decoder projects", "*.dprj"}, {"All Files", "*.*"}}, "dprj"))
+                             {{"Decoder projects", "*.dprj"}, {"All Files", "*"}}, "dprj"))
         return;
     if (bookCount() == 0) return;
     const auto error = [this](const std::string& text) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <strings.h>
 
 namespace modes {
@@ -163,9 +164,8 @@ void DecoderPage::ReadControls(decoder::DecoderBook& b) {
     b.nBitonalLevel = level && *level > 0 && *level < 256 ? *level : -1;
     b.nResizeW = FieldNumber(text(kResizeWidth), 8).value_or(-1);
     b.nResizeH = FieldNumber(text(kResizeHeight), 8).value_or(-1);
-    b.MissingPages.clear();
-    b.nLastPage = 0;
-    b.nProcessed = 0;
+    // The counters stay: they tell what the last run decoded, and the project
+    // file is written from them however often the person moves between books.
 }
 
 void DecoderPage::ShowRecord(const decoder::DecoderBook& b) {
@@ -211,7 +211,16 @@ void DecoderPage::updateListButtons() {
     const bool books = bookCount() > 0;
     for (int id : {kDeleteBooks, kUp, kDown, kClearAll, kApplyToAll, kSort}) enable(id, books);
     enable(kProcess, books && !text(kOutputFolder).empty() && !running_);
+    if (!books) enable(kSaveProject, false);
     if (shown_ >= bookCount()) shown_ = -1;
+}
+
+void DecoderPage::showSelectedAfterReorder() {
+    // The shown options were stored before the list changed; the index they
+    // belonged to may now name another book.
+    shown_ = -1;
+    updateListButtons();
+    selectionChanged();
 }
 
 void DecoderPage::enableOptionGroup() {
@@ -231,7 +240,7 @@ void DecoderPage::selectionChanged() {
     int pages = 0;
     for (int index : listSelected(kBooks))
         if (const decoder::DecoderBook* b = book(index))
-            pages += static_cast<int>(b->MissingPages.size()) + b->nProcessed;
+            pages += static_cast<int>(b->MissingPages.size()) + b->nBlankPages + b->nProcessed;
     setText(kPages, std::to_string(pages));
     enableOptionGroup();
 }
@@ -242,7 +251,7 @@ void DecoderPage::choosePrefixMode(int id) {
 }
 
 void DecoderPage::addChosenBooks() {
-    SaveShownRecord(listSelected(kBooks).empty() ? -1 : listCurrent(kBooks));
+    SaveShownRecord(shown_);
     std::string chosen;
     gui::DecoderSettings& settings = gui::AppSettings().decoder;
     if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, settings.szDjvuPath, chosen, kDjvuFilter,
@@ -263,13 +272,25 @@ void DecoderPage::addChosenBooks() {
 }
 
 void DecoderPage::deleteSelected() {
+    SaveShownRecord(shown_);
     std::vector<int> selected = listSelected(kBooks);
     if (selected.size() > 100) selected.resize(100);
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         delete book(*it);
         listDelete(kBooks, *it);
     }
-    updateListButtons();
+    showSelectedAfterReorder();
+}
+
+void DecoderPage::sortBooks() {
+    SaveShownRecord(shown_);
+    // Records of repeated names that the sort drops are freed.
+    std::set<std::intptr_t> before;
+    for (int i = 0; i < bookCount(); ++i) before.insert(listData(kBooks, i));
+    gui::SortListBox(*this, kBooks);
+    for (int i = 0; i < bookCount(); ++i) before.erase(listData(kBooks, i));
+    for (std::intptr_t dropped : before) delete reinterpret_cast<decoder::DecoderBook*>(dropped);
+    showSelectedAfterReorder();
 }
 
 void DecoderPage::clearBooks() {
@@ -282,8 +303,8 @@ void DecoderPage::clearBooks() {
 }
 
 void DecoderPage::moveSelected(int offset) {
+    SaveShownRecord(shown_);
     const int current = listSelected(kBooks).empty() ? -1 : listCurrent(kBooks);
-    SaveShownRecord(current);
     const int other = current + offset;
     if (current == -1 || other < 0 || other >= bookCount()) return;
     const std::string textOf = listText(kBooks, current);
@@ -291,8 +312,7 @@ void DecoderPage::moveSelected(int offset) {
     listDelete(kBooks, current);
     listInsert(kBooks, other, textOf, dataOf);
     listSetCurrent(kBooks, other);
-    shown_ = other;
-    selectionChanged();
+    showSelectedAfterReorder();
 }
 
 void DecoderPage::createBatchFolder(int version) {
@@ -331,7 +351,7 @@ void DecoderPage::onCommand(int id, int code) {
         moveSelected(1);
         break;
     case kSort:
-        gui::SortListBox(*this, kBooks);
+        sortBooks();
         break;
     case kProcess:
         OnProcess();

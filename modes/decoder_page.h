@@ -63,6 +63,10 @@ class DecoderPage : public gui::WizardPage {
     void choosePrefixMode(int id);
     void addChosenBooks();
     void deleteSelected();
+    void sortBooks();
+    // Shows the record of the selected book after the list has changed under
+    // the shown options.
+    void showSelectedAfterReorder();
     void clearBooks();
     void moveSelected(int offset);
     void createBatchFolder(int version);

@@ -14,17 +14,23 @@ constexpr int kPollMilliseconds = 100;
 
 } // namespace
 
-int RunDjvusedKeepingAlive(const std::string& arguments, std::size_t outputLimit,
-                           std::optional<std::string>& output, bool* outputCut) {
+int RunToolKeepingAlive(const std::string& directory, const std::string& program,
+                        const std::vector<std::string>& arguments, std::size_t outputLimit,
+                        std::optional<std::string>& output, bool* outputCut) {
     gui::PumpMessages();
-    if (tools::StartToolWorker(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, &output,
-                               outputLimit, outputCut)) {
+    if (tools::StartToolWorker(directory, program, arguments, &output, outputLimit, outputCut)) {
         while (tools::bWorkerRunning.load(std::memory_order_acquire))
             tools::PumpMessagesWhileWorkerRuns(kPollMilliseconds);
         tools::JoinToolWorker();
     }
     gui::PumpMessages();
     return tools::nWorkerResult.load(std::memory_order_acquire);
+}
+
+int RunDjvusedKeepingAlive(const std::vector<std::string>& arguments, std::size_t outputLimit,
+                           std::optional<std::string>& output, bool* outputCut) {
+    return RunToolKeepingAlive(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, outputLimit,
+                               output, outputCut);
 }
 
 } // namespace modes

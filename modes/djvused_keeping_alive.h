@@ -1,15 +1,21 @@
-// Runs djvused on the one worker thread while the GUI thread keeps handling
-// events, so that a page stays responsive during a long run.
+// Runs an outside program on the one worker thread while the GUI thread keeps
+// handling events, so that a page stays responsive during a long run.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace modes {
 
 // The runner's result; see process_runner.h.
-int RunDjvusedKeepingAlive(const std::string& arguments, std::size_t outputLimit,
+int RunToolKeepingAlive(const std::string& directory, const std::string& program,
+                        const std::vector<std::string>& arguments, std::size_t outputLimit,
+                        std::optional<std::string>& output, bool* outputCut = nullptr);
+
+// The same for djvused.
+int RunDjvusedKeepingAlive(const std::vector<std::string>& arguments, std::size_t outputLimit,
                            std::optional<std::string>& output, bool* outputCut = nullptr);
 
 } // namespace modes

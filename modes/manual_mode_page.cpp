@@ -5,6 +5,7 @@
 #include "configure_zip.h"
 #include "conversion_dialog.h"
 #include "djvused_reason.h"
+#include "driver.h"
 #include "enter_folder.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
@@ -50,8 +51,8 @@ void ManualModePage::onInit() {
     gui::AppSettings().manual.bDirectUtf8 = 1;
     for (int id : {kProject, kOutput, kDjvuFile}) limitText(id, 254);
     for (int id : {kFromPage, kToPage, kPageCount, kDjvuStartPage}) limitText(id, 4);
-    enable(kZipHtml, tools::ArchiverConfigured());
     fillControls();
+    tools::ApplyCompressionRule(*this, kZipHtml);
     acceptDrops(true);
 }
 
@@ -163,16 +164,20 @@ void ManualModePage::onCommand(int id, int code) {
     case kOutputBrowse:
         chosen = text(kOutput);
         if (gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, FolderWithSlash(chosen), chosen,
-                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}, "txt"))
+                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files", "*"}}, "txt"))
             setText(kOutput, chosen);
         break;
     case kDjvuBrowse:
         if (gui::ChooseOpenFile(this, ids::text::kChooseDjvuFile, FolderWithSlash(text(kDjvuFile)), chosen,
-                                {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}}))
+                                {{"DJVU Files", "*.djvu;*.djv"}, {"All Files", "*"}}))
             setText(kDjvuFile, chosen);
         break;
     case kTestProject:
         testProject();
+        break;
+    case kConfigureZip:
+        tools::ConfigureZip(this);
+        tools::ApplyCompressionRule(*this, kZipHtml);
         break;
     case kProcess:
         processing_ = true;
@@ -286,6 +291,8 @@ void ManualModePage::process() {
                              platform::MbOk | platform::MbIconWarning);
         return;
     }
+    if (converted && settings.bGenHtml && settings.bZipHtml && tools::ArchiverConfigured())
+        tools::CompressHtml(this, engine::HtmlPathFor(output));
     if (done) {
         fields.fromPage = last + 1;
         fields.toPage = last + 1;

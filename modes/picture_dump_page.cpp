@@ -71,7 +71,7 @@ void PictureDumpPage::onCommand(int id, int code) {
     case kOutputBrowse:
         chosen = text(kOutput);
         if (gui::ChooseSaveFile(this, ids::text::kChoosePictureInfoFile, FolderWithSlash(chosen), chosen,
-                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}, "txt"))
+                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files", "*"}}, "txt"))
             setText(kOutput, chosen);
         break;
     case kTestProject:

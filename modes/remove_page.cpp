@@ -166,8 +166,9 @@ RemovePage::Removal RemovePage::removeFromBook(int index, int firstPage, int las
     int result = tools::kToolFault;
     std::string reason;
     if (copy.Prepare()) {
-        const std::string arguments = script.empty() ? tools::DjvusedRemoveTextArguments(copy.WorkPath())
-                                                     : tools::DjvusedScriptArguments(script, copy.WorkPath());
+        const std::vector<std::string> arguments =
+            script.empty() ? tools::DjvusedRemoveTextArguments(copy.WorkPath())
+                           : tools::DjvusedScriptArguments(script, copy.WorkPath());
         std::optional<std::string> output;
         result = RunDjvusedKeepingAlive(arguments, tools::kToolOutputLimit, output);
         if (result == tools::kToolSucceeded && !copy.Commit()) {

@@ -1,6 +1,5 @@
 #include "archiver.h"
 
-#include "command_line.h"
 #include "tool_location.h"
 
 #include <sys/stat.h>
@@ -34,8 +33,8 @@ std::string ArchiveBaseName(const std::string& htmlPath) {
     return htmlPath.substr(0, start);
 }
 
-std::string ArchiverArguments(const std::string& htmlPath, const std::string& extension) {
-    return "-a " + QuoteArgument(ArchiveBaseName(htmlPath) + "." + extension) + " " + QuoteArgument(htmlPath);
+std::vector<std::string> ArchiverArguments(const std::string& htmlPath, const std::string& extension) {
+    return {"-a", ArchiveBaseName(htmlPath) + "." + extension, htmlPath};
 }
 
 std::string StoredExtension(const std::string& typed) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -14,8 +15,8 @@ bool CompressionAvailable(const std::string& archiverPath, const std::string& ex
 // not longer than the ending).
 std::string ArchiveBaseName(const std::string& htmlPath);
 
-// -a "<base>.<extension>" "<html>"
-std::string ArchiverArguments(const std::string& htmlPath, const std::string& extension);
+// -a <base>.<extension> <html>
+std::vector<std::string> ArchiverArguments(const std::string& htmlPath, const std::string& extension);
 
 // The archiver's folder (with "/") and file name. A path without any "/" names a
 // program in lintava's own folder, where lintava-zip is installed.

@@ -2,31 +2,31 @@
 
 namespace tools {
 
-std::string DjvusedPageCountArguments(const std::string& book) {
-    return "-e n " + QuoteArgument(book);
+std::vector<std::string> DjvusedPageCountArguments(const std::string& book) {
+    return {"-e", "n", book};
 }
 
-std::string DjvusedScriptArguments(const std::string& script, const std::string& book) {
-    return "-f " + QuoteArgument(script) + " " + QuoteArgument(book);
+std::vector<std::string> DjvusedScriptArguments(const std::string& script, const std::string& book) {
+    return {"-f", script, book};
 }
 
-std::string DjvusedPageTextArguments(int page, const std::string& book) {
-    return "-e \"select " + std::to_string(page) + ";output-txt;\" " + QuoteArgument(book);
+std::vector<std::string> DjvusedPageTextArguments(int page, const std::string& book) {
+    return {"-e", "select " + std::to_string(page) + ";output-txt;", book};
 }
 
-std::string DjvusedPageRangeTextArguments(int firstPage, int lastPage, const std::string& book) {
+std::vector<std::string> DjvusedPageRangeTextArguments(int firstPage, int lastPage, const std::string& book) {
     std::string commands = "n;";
     for (int page = firstPage; page <= lastPage; ++page)
         commands += "select " + std::to_string(page) + ";output-txt;n;";
-    return "-e " + QuoteArgument(commands) + " " + QuoteArgument(book);
+    return {"-e", commands, book};
 }
 
-std::string DjvusedBookTextArguments(const std::string& book) {
-    return "-e output-txt " + QuoteArgument(book);
+std::vector<std::string> DjvusedBookTextArguments(const std::string& book) {
+    return {"-e", "output-txt", book};
 }
 
-std::string DjvusedRemoveTextArguments(const std::string& book) {
-    return "-e \"select;remove-txt;save\" " + QuoteArgument(book);
+std::vector<std::string> DjvusedRemoveTextArguments(const std::string& book) {
+    return {"-e", "select;remove-txt;save", book};
 }
 
 } // namespace tools

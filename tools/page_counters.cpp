@@ -10,8 +10,9 @@
 namespace tools {
 namespace {
 
-int CountPages(const std::string& directory, const std::string& program, const std::string& arguments,
-               int& pageCount, std::optional<std::string>& output) {
+int CountPages(const std::string& directory, const std::string& program,
+               const std::vector<std::string>& arguments, int& pageCount,
+               std::optional<std::string>& output) {
     int result = fnStartDjvUsed(directory, program, arguments, output);
     if (result <= 0) return result;
     pageCount = ParsePageCount(output ? *output : std::string());
@@ -33,14 +34,17 @@ int ParsePageCount(std::string_view text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+std::vector<std::string> PdfPageCountArguments(const std::string& pdfPath) {
+    return {"-pAll", "-s", pdfPath};
+}
+
 int GetDjvupages(const std::string& bookPath, int& pageCount, std::optional<std::string>& output) {
     return CountPages(DjvusedDirectory(), kDjvusedProgram, DjvusedPageCountArguments(bookPath), pageCount,
                       output);
 }
 
 int GetPdfpages(const std::string& pdfPath, int& pageCount, std::optional<std::string>& output) {
-    return CountPages(ProgramDirectory(), kPdpgProgram, "-pAll -s " + QuoteArgument(pdfPath), pageCount,
-                      output);
+    return CountPages(ProgramDirectory(), kPdpgProgram, PdfPageCountArguments(pdfPath), pageCount, output);
 }
 
 } // namespace tools

@@ -1,7 +1,5 @@
 #include "process_runner.h"
 
-#include "command_line.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -100,7 +98,7 @@ class SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
     // Fails when the setup could not be completed, so that nothing starts half-prepared.
-    bool Prepare(int writeEnd, const std::string& directory) {
+    bool Prepare(int writeEnd) {
         bool ok = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
                   posix_spawn_file_actions_adddup2(&actions_, writeEnd, 1) == 0 &&
                   posix_spawn_file_actions_adddup2(&actions_, writeEnd, 2) == 0;
@@ -108,8 +106,6 @@ class SpawnSetup {
         // Every other descriptor of this process stays out of the child.
         ok = ok && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
 #endif
-        if (!directory.empty())
-            ok = ok && posix_spawn_file_actions_addchdir_np(&actions_, directory.c_str()) == 0;
 
         // The child starts with default signal handling and nothing blocked, whatever
         // the GUI has set up for itself.
@@ -137,21 +133,24 @@ class SpawnSetup {
     posix_spawnattr_t attributes_;
 };
 
-int RunTool(const std::string& directory, const std::string& program, const std::string& arguments,
-            std::optional<std::string>& output, std::size_t outputLimit, bool* outputCut) {
+int RunTool(const std::string& directory, const std::string& program,
+            const std::vector<std::string>& arguments, std::optional<std::string>& output,
+            std::size_t outputLimit, bool* outputCut) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return kToolNotStarted;
     FileDescriptor readEnd(ends[0]), writeEnd(ends[1]);
 
     std::string path = directory + program;
-    std::vector<std::string> args = SplitCommandLine(arguments);
-    args.insert(args.begin(), path);
+    std::vector<std::string> args;
+    args.reserve(arguments.size() + 1);
+    args.push_back(path);
+    args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
     SpawnSetup setup;
-    if (!setup.Prepare(writeEnd.Get(), directory)) return kToolNotStarted;
+    if (!setup.Prepare(writeEnd.Get())) return kToolNotStarted;
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), setup.Actions(), setup.Attributes(), argv.data(), environ) != 0)
         return kToolNotStarted;
@@ -212,8 +211,9 @@ int RunTool(const std::string& directory, const std::string& program, const std:
 
 } // namespace
 
-int fnStartDjvUsed(const std::string& directory, const std::string& program, const std::string& arguments,
-                   std::optional<std::string>& output, std::size_t outputLimit, bool* outputCut) {
+int fnStartDjvUsed(const std::string& directory, const std::string& program,
+                   const std::vector<std::string>& arguments, std::optional<std::string>& output,
+                   std::size_t outputLimit, bool* outputCut) {
     _bThreadCancel.store(0);
     output.reset();
     if (outputCut) *outputCut = false;

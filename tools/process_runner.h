@@ -25,19 +25,19 @@ inline constexpr std::size_t kToolOutputLimit = 200000;
 // worker thread of a burn; the runner clears it when it starts.
 extern std::atomic<int> _bThreadCancel;
 
-// Runs `directory` + `program` with `arguments`, which are split by the Windows C
-// runtime's rules (see command_line.h); the program path itself is never parsed.
-// The child starts in `directory`, with standard input from /dev/null and standard
-// output and error on one pipe that is drained while it runs. `output` receives
+// Runs `directory` + `program` with `arguments`, handed to the child unchanged as
+// its argv after the program path (no shell, nothing joined or split). The child
+// starts in the caller's working folder, with standard input from /dev/null and
+// standard output and error on one pipe that is drained while it runs. `output` receives
 // what it printed (at most `outputLimit` bytes, the rest is drained and dropped;
 // empty after a cancel) whenever the process was started, and stays empty
 // (nullopt) otherwise. `outputCut`, when given, tells whether the child printed
 // more than the limit, so that a caller whose product is the output can refuse a
 // cut one. A cancelled child
 // is not killed: it is left running and reaped later by ReapAbandonedChildren.
-int fnStartDjvUsed(const std::string& directory, const std::string& program, const std::string& arguments,
-                   std::optional<std::string>& output, std::size_t outputLimit = kToolOutputLimit,
-                   bool* outputCut = nullptr);
+int fnStartDjvUsed(const std::string& directory, const std::string& program,
+                   const std::vector<std::string>& arguments, std::optional<std::string>& output,
+                   std::size_t outputLimit = kToolOutputLimit, bool* outputCut = nullptr);
 
 // Drains the pipes of children abandoned after a cancel and reaps those that have
 // ended. Called at every start of the runner and while the burn waits; returns the

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <pthread.h>
+#include <vector>
 
 namespace tools {
 
@@ -13,7 +14,8 @@ std::atomic<int> nWorkerResult{0};
 namespace {
 
 struct WorkerBlock {
-    std::string directory, program, arguments;
+    std::string directory, program;
+    std::vector<std::string> arguments;
     std::optional<std::string>* output;
     std::size_t outputLimit;
     bool* outputCut;
@@ -39,8 +41,9 @@ void* WorkerBody(void* argument) {
 
 } // namespace
 
-bool StartToolWorker(const std::string& directory, const std::string& program, const std::string& arguments,
-                     std::optional<std::string>* output, std::size_t outputLimit, bool* outputCut) {
+bool StartToolWorker(const std::string& directory, const std::string& program,
+                     const std::vector<std::string>& arguments, std::optional<std::string>* output,
+                     std::size_t outputLimit, bool* outputCut) {
     auto block = std::make_unique<WorkerBlock>(
         WorkerBlock{directory, program, arguments, output, outputLimit, outputCut});
     bWorkerRunning.store(1, std::memory_order_release);

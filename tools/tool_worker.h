@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "process_runner.h"
 
@@ -26,9 +27,9 @@ inline constexpr std::size_t kWorkerStackSize = 1 << 20;
 // `outputCut` whether more came), stores the result and the output (through `output`,
 // which must stay valid until bWorkerRunning clears), then clears bWorkerRunning. When the thread cannot be
 // started, returns false with bWorkerRunning clear and nWorkerResult kToolFault.
-bool StartToolWorker(const std::string& directory, const std::string& program, const std::string& arguments,
-                     std::optional<std::string>* output, std::size_t outputLimit = kToolOutputLimit,
-                     bool* outputCut = nullptr);
+bool StartToolWorker(const std::string& directory, const std::string& program,
+                     const std::vector<std::string>& arguments, std::optional<std::string>* output,
+                     std::size_t outputLimit = kToolOutputLimit, bool* outputCut = nullptr);
 
 // Called on the worker thread right after it has cleared bWorkerRunning, so that
 // a GUI thread waiting for that can wake at once instead of at its next poll.

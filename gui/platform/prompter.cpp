@@ -4,12 +4,29 @@
 #include "dialog.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 
 namespace platform {
 
 namespace {
+
+// Keeps folders and the files the user may run (the model's own permission
+// filter cannot say "executable" alone).
+class ExecutableFilesOnly : public QSortFilterProxyModel {
+  public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files == nullptr) return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
 
 class QtPrompter : public Prompter {
   public:
@@ -64,27 +81,8 @@ class QtPrompter : public Prompter {
     }
 
     std::vector<std::string> chooseFiles(QWidget* owner, const FileRequest& request) override {
-        QFileDialog dialog(owner, QString::fromStdString(request.title),
-                           QString::fromStdString(request.initialFolder));
-        QStringList filters;
-        for (const FileFilter& f : request.filters) filters << QString::fromStdString(QtFilterText(f));
-        dialog.setNameFilters(filters);
-        if (!request.defaultExtension.empty())
-            dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-        switch (request.mode) {
-        case FileMode::Open:
-            dialog.setFileMode(QFileDialog::ExistingFile);
-            break;
-        case FileMode::OpenMany:
-            dialog.setFileMode(QFileDialog::ExistingFiles);
-            break;
-        case FileMode::Save:
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile);
-            if (!request.proposedName.empty())
-                dialog.selectFile(QString::fromStdString(request.proposedName));
-            break;
-        }
+        QFileDialog dialog(owner);
+        SetUpFileDialog(dialog, request);
         std::vector<std::string> paths;
         if (dialog.exec() != QDialog::Accepted) return paths;
         for (const QString& f : dialog.selectedFiles()) paths.push_back(f.toStdString());
@@ -129,6 +127,36 @@ std::vector<std::string> ChooseFiles(const Dialog* owner, const FileRequest& req
 
 std::string BrowseFolder(const Dialog* owner, const std::string& initialFolder) {
     return Prompts().browseFolder(OwnerWidget(owner), initialFolder);
+}
+
+void SetUpFileDialog(QFileDialog& dialog, const FileRequest& request) {
+    dialog.setWindowTitle(QString::fromStdString(request.title));
+    dialog.setDirectory(QString::fromStdString(request.initialFolder));
+    QStringList filters;
+    for (const FileFilter& f : request.filters) filters << QString::fromStdString(QtFilterText(f));
+    dialog.setNameFilters(filters);
+    if (request.executablesOnly) {
+        // The desktop's own chooser may not honour the model's filter.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new ExecutableFilesOnly(&dialog));
+    }
+    switch (request.mode) {
+    case FileMode::Open:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileMode::OpenMany:
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case FileMode::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // Only a name to be written gets the suffix: a chosen existing file is
+        // taken as it is named.
+        if (!request.defaultExtension.empty())
+            dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+        if (!request.proposedName.empty()) dialog.selectFile(QString::fromStdString(request.proposedName));
+        break;
+    }
 }
 
 std::string QtFilterText(const FileFilter& filter) {

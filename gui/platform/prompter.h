@@ -7,6 +7,8 @@
 
 class QWidget;
 
+class QFileDialog;
+
 namespace platform {
 
 class Dialog;
@@ -39,7 +41,8 @@ struct FileRequest {
     std::string initialFolder;
     std::string proposedName; // save: the name offered
     std::vector<FileFilter> filters;
-    std::string defaultExtension; // without the dot
+    std::string defaultExtension; // save: added to a name without one; without the dot
+    bool executablesOnly = false; // open: lists folders and executable files only
 };
 
 class Prompter {
@@ -66,5 +69,8 @@ std::string BrowseFolder(const Dialog* owner, const std::string& initialFolder);
 
 // The Qt name filter for one filter line ("DJVU Files (*.djvu *.djv)").
 std::string QtFilterText(const FileFilter& filter);
+
+// Prepares Qt's file dialog for a request, as the real chooser shows it.
+void SetUpFileDialog(QFileDialog& dialog, const FileRequest& request);
 
 } // namespace platform

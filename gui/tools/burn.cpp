@@ -67,7 +67,7 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
                              platform::MbOk | platform::MbIconError);
         return 0;
     }
-    const std::string arguments = DjvusedScriptArguments(scriptPath, copy.WorkPath());
+    const std::vector<std::string> arguments = DjvusedScriptArguments(scriptPath, copy.WorkPath());
 
     DjvusedProgressWindow window;
     if (window.createModeless(owner)) window.setText(DjvusedProgressWindow::kFileLine, bookPath);

@@ -7,6 +7,7 @@
 #include "process_runner.h"
 #include "prompter.h"
 #include "settings.h"
+#include "tool_location.h"
 
 #include <optional>
 #include <sys/stat.h>
@@ -17,8 +18,10 @@ void ConfigureZipDialog::onInit() {
     gui::ApplyToDialog(*this, "configzip_DLG");
     limitText(kPath, 250);
     limitText(kExtension, 10);
-    setText(kPath, gui::AppSettings().common.szWzipPath);
-    setText(kExtension, gui::AppSettings().common.szWzipExt);
+    // Without an archiver of the person's own, the bundled one is offered.
+    const gui::CommonSettings& settings = gui::AppSettings().common;
+    setText(kPath, settings.szWzipPath.empty() ? ProgramDirectory() + kBundledArchiver : settings.szWzipPath);
+    setText(kExtension, settings.szWzipExt.empty() ? std::string("zip") : settings.szWzipExt);
     focus(kBrowse);
 }
 
@@ -29,7 +32,9 @@ void ConfigureZipDialog::onCommand(int id, int code) {
         request.mode = platform::FileMode::Open;
         request.title = gui::LangText(ids::text::kChooseZipFolder);
         request.initialFolder = gui::AppSettings().common.szWzipPath;
-        request.filters = {{"EXE Files", "*.exe"}, {"All Files (*.*)", "*.*"}};
+        // Any executable file can be the archiver, whatever its name.
+        request.filters = {{"Programs", "*"}};
+        request.executablesOnly = true;
         std::vector<std::string> chosen = platform::ChooseFiles(this, request);
         if (!chosen.empty()) setText(kPath, chosen.front());
     } else if (id == platform::IdOk) {
@@ -55,6 +60,12 @@ int ConfigureZip(platform::Dialog* owner) {
 bool ArchiverConfigured() {
     const gui::CommonSettings& settings = gui::AppSettings().common;
     return CompressionAvailable(settings.szWzipPath, settings.szWzipExt);
+}
+
+void ApplyCompressionRule(platform::Dialog& page, int boxId) {
+    const bool usable = ArchiverConfigured();
+    page.enable(boxId, usable);
+    if (!usable) page.check(boxId, false);
 }
 
 void CompressHtml(platform::Dialog* owner, const std::string& htmlPath) {

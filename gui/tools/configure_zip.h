@@ -24,6 +24,13 @@ int ConfigureZip(platform::Dialog* owner);
 // Whether the "Compress HTML" boxes of the pages can be used with the current settings.
 bool ArchiverConfigured();
 
+// Enables a page's "Compress HTML" box when the archiver can be used; otherwise
+// the box is cleared and disabled, so that it never promises an archive.
+void ApplyCompressionRule(platform::Dialog& page, int boxId);
+
+// The archiver lintava ships, beside the program.
+inline constexpr char kBundledArchiver[] = "lintava-zip";
+
 // Adds the HTML file to "<path without .html>.<extension>" with the configured
 // archiver, on the GUI thread. Only a missing HTML file is reported.
 void CompressHtml(platform::Dialog* owner, const std::string& htmlPath);

@@ -176,11 +176,12 @@ TEST(WriteBlankTiff, LibtiffDecodesAWhitePage) {
     TIFFSetWarningHandler(oldWarning);
 }
 
-TEST(WriteBlankTiff, QuotedPathReplacesTheFile) {
+// Paths are taken as they are: quotes belong to the name.
+TEST(WriteBlankTiff, ReplacesTheFileOfThatName) {
     TempDir dir;
-    const std::string path = dir / "page 1.tif";
+    const std::string path = dir / "\"page\" 1.tif";
     WriteFile(path, std::string(5000, 'x'));
-    ASSERT_EQ(WriteBlankTiff(5, 3, 72, "\"\"\"" + path + "\"\"\""), 1);
+    ASSERT_EQ(WriteBlankTiff(5, 3, 72, path), 1);
     EXPECT_EQ(ReadFile(path).size(), 234u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
@@ -208,7 +209,7 @@ TEST(ReadTiffInfo, ReadsBackWhatWasWritten) {
     for (auto c : {Case{1000, 2000, 300}, Case{65535, 3, 72}, Case{2481, 3507, 1200}, Case{7, 9, 600}}) {
         ASSERT_EQ(WriteBlankTiff(c.w, c.h, c.dpi, dir / "p.tif"), 1);
         int w = 0, h = 0, x = 0, y = 0;
-        ASSERT_EQ(ReadTiffInfo("\"" + (dir / "p.tif") + "\"", w, h, x, y), 1);
+        ASSERT_EQ(ReadTiffInfo(dir / "p.tif", w, h, x, y), 1);
         EXPECT_EQ(std::tuple(w, h, x, y), std::tuple(c.w, c.h, c.dpi, c.dpi));
     }
 }

@@ -140,6 +140,27 @@ TEST(DecoderProjectFile, WrittenRecordsReadBackEqual) {
     EXPECT_EQ(ReadAll(reader), records);
 }
 
+// A record holds at most 200 missing pages, written or read: a book with more
+// keeps its first 200, and a longer list in a file is cut there too.
+TEST(DecoderProjectFile, ARecordHoldsAtMostTwoHundredMissingPages) {
+    std::vector<std::uint16_t> pages;
+    for (int page = 1; page <= 201; ++page) pages.push_back(static_cast<std::uint16_t>(page));
+    const std::vector<std::uint16_t> first200(pages.begin(), pages.begin() + 200);
+    TempDir dir;
+    DecoderProjectFile writer;
+    ASSERT_TRUE(writer.Create(dir / "w.dprj"));
+    ASSERT_TRUE(writer.WriteRecord("/a.djvu", 300, pages, std::nullopt, 99));
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(ReadFile(dir / "w.dprj"), "DECODER_PROJECT\n\nfile=/a.djvu\nlastpage=300\nmisspages=" +
+                                            FormatPageList(first200) + "\nprocessed=99");
+
+    WriteFile(dir / "r.dprj", "DECODER_PROJECT\n\nfile=/a.djvu\nlastpage=300\nmisspages=" +
+                                  FormatPageList(pages) + "\nprocessed=99\nfile=/b.djvu\nlastpage=2");
+    DecoderProjectFile reader;
+    ASSERT_TRUE(reader.Open(dir / "r.dprj"));
+    EXPECT_EQ(ReadAll(reader), (std::vector<Record>{{"/a.djvu", 300, first200, 99}, {"/b.djvu", 2, {}, -1}}));
+}
+
 TEST(DecoderProjectFile, RefusesWhatItCannotDo) {
     TempDir dir;
     DecoderProjectFile project;

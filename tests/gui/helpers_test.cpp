@@ -11,7 +11,13 @@
 #include "text_buffer.h"
 #include "wait_window.h"
 
+#include <QAbstractProxyModel>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
+
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace layer = ids::layer_test;
@@ -27,26 +33,21 @@ std::string CurrentDir() {
     return fs::current_path().string();
 }
 
-// Restores the working directory that EnterFolder changes.
-struct KeepCurrentDir {
-    fs::path saved = fs::current_path();
-    ~KeepCurrentDir() { fs::current_path(saved); }
-};
-
 } // namespace
 
-TEST_F(HelperTest, EnterFolderMakesAnExistingFolderCurrent) {
-    KeepCurrentDir keep;
+// EnterFolder only looks: the working folder stays where it was, so that
+// relative paths given later still lead where the person meant.
+TEST_F(HelperTest, EnterFolderTellsAnExistingFolderWithoutEnteringIt) {
+    const std::string before = CurrentDir();
     fs::create_directory(dir.Path() / "sub");
+    testsupport::WriteFile(dir / "file", "");
     EXPECT_EQ(EnterFolder(dir / "sub/"), 1); // trailing "/" dropped
-    EXPECT_EQ(CurrentDir(), fs::canonical(dir.Path() / "sub").string());
-    EXPECT_EQ(EnterFolder(".."), 1); // relative paths work too
-    EXPECT_EQ(CurrentDir(), fs::canonical(dir.Path()).string());
+    EXPECT_EQ(EnterFolder("."), 1);          // relative paths work too
     EXPECT_EQ(EnterFolder("/"), 1);
-    EXPECT_EQ(CurrentDir(), "/");
     EXPECT_EQ(EnterFolder(dir / "missing"), 0);
+    EXPECT_EQ(EnterFolder(dir / "file"), 0);
     EXPECT_EQ(EnterFolder(""), 0);
-    EXPECT_EQ(CurrentDir(), "/"); // a failed test leaves the current folder
+    EXPECT_EQ(CurrentDir(), before);
 }
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(HelperTest, TextBufferGrowsInSteps) {
 TEST_F(HelperTest, ChoosersGiveTheSystemsResultForms) {
     platform::Dialog d(layer::kTemplate);
     ASSERT_TRUE(d.createModeless(nullptr));
-    const std::vector<FileFilter> filters = {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}};
+    const std::vector<FileFilter> filters = {{"DJVU Files", "*.djvu;*.djv"}, {"All Files", "*"}};
     std::string result = "stale";
 
     prompts.answerFiles({"/books/one.djvu"});
@@ -134,7 +135,7 @@ TEST_F(HelperTest, ChoosersGiveTheSystemsResultForms) {
     const platform::FileRequest& last = prompts.fileRequests().back();
     EXPECT_EQ(last.title, "Select DJVU file");
     EXPECT_EQ(last.initialFolder, "/books");
-    EXPECT_EQ(last.defaultExtension, "dirinfo");
+    EXPECT_EQ(last.defaultExtension, ""); // a chosen file is taken as it is named
 
     std::string file = "proposed.txt";
     prompts.answerFiles({"/out/chosen.txt"});
@@ -154,4 +155,54 @@ TEST_F(HelperTest, WaitWindowShowsAndCloses) {
     EXPECT_TRUE(WaitWindowShown());
     CloseWaitWindow();
     EXPECT_FALSE(WaitWindowShown());
+}
+
+// Qt's own chooser as the program sets it up: a file without a dot is taken as
+// it is named and "*" lists it; the archiver's chooser lists folders and
+// executable files only.
+TEST_F(HelperTest, RealChooserTakesFilesAsNamedAndTheArchiverChooserListsPrograms) {
+    const fs::path folder = dir.Path() / "tools";
+    fs::create_directories(folder / "sub");
+    testsupport::WriteFile(folder / "noext", "");
+    testsupport::WriteFile(folder / "notes.txt", "");
+    testsupport::WriteFile(folder / "zipper", "#!/bin/sh\n");
+    ASSERT_EQ(chmod((folder / "zipper").c_str(), 0755), 0);
+    const auto listed = [&folder](const platform::FileRequest& request) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        platform::SetUpFileDialog(dialog, request);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        std::vector<std::string> names;
+        if (model == nullptr) return names;
+        const QModelIndex root = model->index(QString::fromStdString(folder.string()));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return model->rowCount(root) > 0 && !model->canFetchMore(root); }, 5000));
+        QTest::qWait(50);
+        const QAbstractItemModel* shown = dialog.proxyModel()
+                                              ? static_cast<QAbstractItemModel*>(dialog.proxyModel())
+                                              : static_cast<QAbstractItemModel*>(model);
+        const QModelIndex shownRoot = dialog.proxyModel() ? dialog.proxyModel()->mapFromSource(root) : root;
+        for (int row = 0; row < shown->rowCount(shownRoot); ++row)
+            names.push_back(shown->index(row, 0, shownRoot).data().toString().toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    platform::FileRequest open;
+    open.initialFolder = folder.string();
+    open.filters = {{"All Files", "*"}};
+    open.defaultExtension = "txt"; // only ever added to a name being saved
+    EXPECT_EQ(listed(open), (std::vector<std::string>{"noext", "notes.txt", "sub", "zipper"}));
+    {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        platform::SetUpFileDialog(dialog, open);
+        EXPECT_TRUE(dialog.defaultSuffix().isEmpty());
+        dialog.selectFile("noext");
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+        ASSERT_EQ(dialog.selectedFiles().size(), 1);
+        EXPECT_EQ(dialog.selectedFiles().front().toStdString(), (folder / "noext").string());
+    }
+    platform::FileRequest archiver = open;
+    archiver.executablesOnly = true;
+    EXPECT_EQ(listed(archiver), (std::vector<std::string>{"sub", "zipper"}));
 }

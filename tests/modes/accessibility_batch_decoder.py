@@ -10,7 +10,8 @@ whether to go on. Every page of every book is read back with djvutxt.
 a folder with "Create missing pages" on; the report is read in the error
 viewer, and the decoder project is saved through the file chooser. The folder
 must hold every page image, a blank one the size of the page before in the
-damaged page's place, and the project must list the missing page.
+damaged page's place, and the project must list no missing page (the blank image
+stands in for it, so the page keeps its place in the OCR project).
 
    xvfb-run -a /usr/bin/python3 accessibility_batch_decoder.py PROGRAM_DIR batch MAKE_WORD_PROJECT
    xvfb-run -a /usr/bin/python3 accessibility_batch_decoder.py PROGRAM_DIR decoder
@@ -188,8 +189,7 @@ def run_decoder(d, work):
         fail(f"the project lists {[r.get('file') for r in records]}")
     else:
         for (name, pages, *_), record in zip(DECODER_BOOKS, records):
-            missing = str(DAMAGED_PAGE) if name == DECODER_BOOKS[DAMAGED_BOOK][0] else None
-            if record.get("lastpage") != str(pages) or record.get("misspages") != missing:
+            if record.get("lastpage") != str(pages) or record.get("misspages") is not None:
                 fail(f"the project's record of '{name}' is {record}")
     d.back()
 

@@ -36,13 +36,13 @@ std::string WordAt(int position) {
 
 class BatchPageTest : public PageTest {
   protected:
-    // A run enters the output folder; the next test must not start in a folder
-    // that is gone.
     BatchPageTest() : startFolder_(fs::current_path()) {}
     ~BatchPageTest() override {
         if (frame.exists()) frame.destroy();
         gui::RegisterWizardPage(1, nullptr);
-        fs::current_path(startFolder_);
+        // Checking a folder never enters it: relative paths must keep leading
+        // where the person meant.
+        EXPECT_EQ(fs::current_path(), startFolder_);
     }
 
     BatchModePage* open() { return openPage<BatchModePage>(kBatchButton); }

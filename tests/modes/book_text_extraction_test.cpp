@@ -121,9 +121,9 @@ TEST_F(BookTextExtraction, PerPageRunsTakeOverWhenTheOneRunCannotStandForThem) {
     EXPECT_EQ(cut.used, ExtractWay::PerPage);
     EXPECT_EQ(cut.text, expected);
 
-    const DjvusedRun failingWholeBook = [](const std::string& arguments, std::size_t limit,
+    const DjvusedRun failingWholeBook = [](const std::vector<std::string>& arguments, std::size_t limit,
                                            std::optional<std::string>& output, bool* cut) {
-        if (arguments.starts_with("-e output-txt ")) {
+        if (arguments.size() > 1 && arguments[1] == "output-txt") {
             output = "*** something went wrong\n";
             return tools::kToolFailed;
         }
@@ -200,7 +200,7 @@ TEST(BookTextExtractionOfDamagedPages, FindsThemInAFewRunsAndKeepsEveryOtherPage
         const std::string book = dir / "book.djvu";
         MakeBookWithDamagedPages(book, c.pages, c.damaged);
         int runs = 0;
-        const DjvusedRun counted = [&runs](const std::string& arguments, std::size_t limit,
+        const DjvusedRun counted = [&runs](const std::vector<std::string>& arguments, std::size_t limit,
                                            std::optional<std::string>& output, bool* cut) {
             ++runs;
             return RunDjvusedHere(arguments, limit, output, cut);
@@ -235,7 +235,8 @@ TEST(BookTextExtractionOfDamagedPages, APageLongerThanTheLimitIsNamedNeverCut) {
     EXPECT_NE(whole.text.find(pageOne), std::string::npos);
 
     // Where even the raised limit is reached, the page is left out and named.
-    const DjvusedRun small = [](const std::string& arguments, std::size_t, std::optional<std::string>& output,
+    const DjvusedRun small = [](const std::vector<std::string>& arguments, std::size_t,
+                                std::optional<std::string>& output,
                                 bool* cut) { return RunDjvusedHere(arguments, 100000, output, cut); };
     const Extracted cut = Extract(small, book, 1, INT_MAX, ExtractWay::OneRun);
     EXPECT_EQ(cut.result, kBookTextWritten);
@@ -252,7 +253,7 @@ TEST(PageListText, JoinsRunsOfPages) {
 
 TEST_F(BookTextExtraction, AMissingDjvusedStopsBeforeTheSaveLine) {
     TempDir empty;
-    const DjvusedRun missing = [&empty](const std::string& arguments, std::size_t limit,
+    const DjvusedRun missing = [&empty](const std::vector<std::string>& arguments, std::size_t limit,
                                         std::optional<std::string>& output, bool* cut) {
         return tools::fnStartDjvUsed(empty.Path().string() + "/", "djvused", arguments, output, limit, cut);
     };

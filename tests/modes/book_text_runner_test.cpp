@@ -14,11 +14,11 @@
 namespace modes {
 namespace {
 
-std::optional<std::string> RunDjvused(const std::string& arguments) {
+std::optional<std::string> RunDjvused(const std::vector<std::string>& arguments) {
     std::optional<std::string> output;
     EXPECT_EQ(tools::fnStartDjvUsed(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, output),
               tools::kToolSucceeded)
-        << arguments;
+        << arguments.front();
     return output;
 }
 

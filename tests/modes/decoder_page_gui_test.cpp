@@ -1,9 +1,11 @@
 // The decoder page inside the wizard frame: real books decoded by the real
 // djvudecode into a folder, failed pages, the report, the disk-space pause and
 // the project file the run saves.
+#include "batch_mode_page.h"
 #include "blank_tiff.h"
 #include "decoder_page.h"
 #include "djvu_book.h"
+#include "frf_builder.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
 #include "page_image_info.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -95,25 +98,15 @@ void CloseReportWhenShown(std::string& report, bool& shown) {
         5);
 }
 
-// Spoils the bilevel data of page `page` (from 1) of a bundled book, so that
-// decoding that page fails while the book's directory stays readable.
 void DamagePage(const std::string& book, int page) {
-    std::fstream file(book, std::ios::in | std::ios::out | std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::size_t at = 0;
-    for (int i = 0; i < page; ++i) at = bytes.find("Sjbz", at + 1);
-    ASSERT_NE(at, std::string::npos);
-    for (std::size_t i = at + 8; i < at + 8 + 40 && i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(0xFF ^ i);
-    file.seekp(0);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    testsupport::DamageDjvuPage(book, page);
 }
 
 class DecoderPageTest : public PageTest {
   protected:
     // The run starts the decoder from the "decoder" folder beside the running
     // program: here the test's own folder, given a link to the built stand-in.
-    DecoderPageTest() : savedFolder_(fs::current_path()) {
+    DecoderPageTest() {
         const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "decoder";
         fs::create_directories(folder);
         std::error_code error;
@@ -122,9 +115,8 @@ class DecoderPageTest : public PageTest {
                                error);
     }
     ~DecoderPageTest() override {
-        fs::current_path(savedFolder_); // the run entered the output folder, which goes with the test
-
         modes::SetFreeSpaceQuery(nullptr);
+        gui::RegisterWizardPage(1, nullptr);
         gui::RegisterWizardPage(3, nullptr);
     }
     DecoderPage* open() {
@@ -142,7 +134,6 @@ class DecoderPageTest : public PageTest {
         fs::create_directories(out);
         return out.string();
     }
-    const fs::path savedFolder_;
     static std::vector<std::string> Files(const std::string& folder) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
@@ -204,7 +195,8 @@ TEST_F(DecoderPageTest, ThreeBooksWithADamagedPageFillTheFolderAndTheProject) {
     ASSERT_EQ(books.size(), 3u);
     EXPECT_EQ(books[0].path, first);
     EXPECT_EQ(books[1].path, second);
-    EXPECT_EQ(books[1].missingPages, (std::vector<std::uint16_t>{2}));
+    // The blank image stands in for the page: no missing page.
+    EXPECT_TRUE(books[1].missingPages.empty());
     EXPECT_EQ(books[1].lastPage, 3);
     EXPECT_EQ(counts, (std::vector<int>{2, 2, 1}));
     EXPECT_TRUE(books[0].missingPages.empty());
@@ -335,6 +327,89 @@ TEST_F(DecoderPageTest, AProjectFileThatCannotBeSavedIsNamedWithTheReason) {
         backToModePage();
     }
     if (!disk.Mounted()) GTEST_SKIP() << "the full disk was not tried: cannot mount a small file system here";
+}
+
+// The loop the program exists for: books decoded to images, one work file made
+// per image (as the OCR program makes them), the project file loaded into batch
+// mode and burned back. Every page gets its own text, whether the damaged page
+// got a blank image (which takes its place) or none (a missing page).
+TEST_F(DecoderPageTest, DecodedBooksGetEveryPageTextBackOnItsOwnPage) {
+    const auto wordFor = [](int book, int page) {
+        return std::string("bk") + static_cast<char>('a' + book) + "pg" + static_cast<char>('a' + page);
+    };
+    for (const bool createMissing : {true, false}) {
+        SCOPED_TRACE(createMissing ? "with blank pages" : "without blank pages");
+        const fs::path work = dir.Path() / (createMissing ? "blank" : "missing");
+        fs::create_directories(work / "out");
+        const std::string books[] = {(work / "first.djvu").string(), (work / "second.djvu").string()};
+        const int pageCounts[] = {4, 3};
+        for (int k = 0; k < 2; ++k)
+            ASSERT_TRUE(testsupport::MakeDjvuBook(books[k], pageCounts[k], 1000, 1400, 300));
+        DamagePage(books[0], 2);
+
+        DecoderPage* decoderPage = open();
+        ASSERT_NE(decoderPage, nullptr);
+        decoderPage->setText(page_ids::kOutputFolder, (work / "out").string());
+        decoderPage->onDrop({books[0], books[1]});
+        if (decoderPage->isChecked(page_ids::kCreateMissing) != createMissing)
+            drive::Click(*decoderPage, page_ids::kCreateMissing);
+        const std::string projectFile = (work / "books.dprj").string();
+        prompts.clear();
+        prompts.answerMessage(platform::IdYes);
+        prompts.answerFiles({projectFile});
+        std::string report;
+        bool reportShown = false;
+        CloseReportWhenShown(report, reportShown);
+        drive::Click(*decoderPage, page_ids::kProcess);
+        drive::Settle();
+        EXPECT_NE(report.find("Page 2: error extracting from file:"), std::string::npos) << report;
+
+        // One work file per image, holding the word of the page the image shows.
+        const std::vector<std::string> images = Files((work / "out").string());
+        ASSERT_EQ(images.size(), createMissing ? 7u : 6u);
+        fs::create_directories(work / "project");
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            const std::string word = wordFor(images[i][1] - 'a', std::stoi(images[i].substr(3, 4)));
+            testsupport::FrfPageSpec spec;
+            spec.width = 1000;
+            spec.height = 1400;
+            spec.frames.push_back(testsupport::FrfTextFrameSpec{
+                {testsupport::FrfTextBlock({std::u16string(word.begin(), word.end())})}});
+            char name[32];
+            std::snprintf(name, sizeof name, "page%04zu.frf", i + 1);
+            testsupport::BuildFrf(spec).Save((work / "project" / name).string());
+        }
+
+        backToModePage();
+        auto* batch = openPage<modes::BatchModePage>(ids::mode_page::kBatchModeButton);
+        ASSERT_NE(batch, nullptr);
+        using B = modes::BatchModePage;
+        batch->setText(B::kProject, (work / "project").string());
+        batch->setText(B::kOutput, (work / "out").string());
+        if (!batch->isChecked(B::kSaveOcr)) drive::Click(*batch, B::kSaveOcr);
+        if (!batch->isChecked(B::kIgnore)) drive::Click(*batch, B::kIgnore);
+        drive::Click(*batch, B::kIgnore); // on and off again: no test pass
+        prompts.clear();
+        batch->onDrop({projectFile});
+        ASSERT_EQ(batch->bookCount(), 2);
+        drive::Click(*batch, B::kProcess);
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().at(0).text;
+
+        for (int k = 0; k < 2; ++k)
+            for (int p = 1; p <= pageCounts[k]; ++p) {
+                const std::string text = testsupport::PageText(books[k], p);
+                const bool lost = !createMissing && k == 0 && p == 2;
+                std::size_t words = 0;
+                for (std::size_t at = text.find("\"bk"); at != std::string::npos;
+                     at = text.find("\"bk", at + 1))
+                    ++words;
+                EXPECT_EQ(words, lost ? 0u : 1u) << k << "/" << p << "\n" << text;
+                if (!lost) {
+                    EXPECT_NE(text.find(wordFor(k, p)), std::string::npos) << k << "/" << p << "\n" << text;
+                }
+            }
+        backToModePage();
+    }
 }
 
 TEST_F(DecoderPageTest, ABookWithoutAPageCountIsReportedOnceAndDecodedUntilTheDecoderFails) {
@@ -608,12 +683,15 @@ TEST_F(DecoderPageTest, ControlsBecomeTheBookRecord) {
         page->setText(page_ids::kResizeWidth, c.width);
         decoder::DecoderBook book;
         book.nLastPage = book.nProcessed = 5;
+        book.MissingPages = {2};
         page->ReadControls(book);
         EXPECT_EQ(book.nDpi, c.nDpi) << c.dpi;
         EXPECT_EQ(book.nBitonalLevel, c.nLevel) << c.level;
         EXPECT_EQ(book.szPageRange, c.storedRange) << c.range;
         EXPECT_EQ(book.nResizeW, c.nResizeW) << c.width;
-        EXPECT_EQ(book.nLastPage + book.nProcessed, 0);
+        // What the last run decoded stays with the book.
+        EXPECT_EQ(book.nLastPage + book.nProcessed, 10);
+        EXPECT_EQ(book.MissingPages.size(), 1u);
     }
     // "To bitonal" clears "To gray" and enables the level; clearing it disables the level.
     drive::Click(*page, page_ids::kToGray);
@@ -622,6 +700,102 @@ TEST_F(DecoderPageTest, ControlsBecomeTheBookRecord) {
     EXPECT_TRUE(page->isEnabled(page_ids::kLevel));
     drive::Click(*page, page_ids::kToBitonal);
     EXPECT_FALSE(page->isEnabled(page_ids::kLevel));
+}
+
+// The options shown always belong to the selected book, also after the list has
+// changed under them; a book keeps what the last run decoded while the person
+// moves between books, so that the project saved afterwards holds every book.
+TEST_F(DecoderPageTest, EachBookKeepsItsOptionsAndCountersWhateverHappensToTheList) {
+    const std::string c = book("c.djvu", 1, 40, 40), a = book("a.djvu", 2, 40, 40),
+                      b = book("b.djvu", 1, 40, 40);
+    DecoderPage* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isEnabled(page_ids::kSaveProject));
+    const std::string out = outputFolder();
+    page->setText(page_ids::kOutputFolder, out);
+    page->onDrop({c, a, b});
+    const auto click = [page](const std::string& name) {
+        for (int i = 0; i < page->bookCount(); ++i)
+            if (page->listText(page_ids::kBooks, i) == name) {
+                page->listSetCurrent(page_ids::kBooks, i);
+                page->sendCommand(page_ids::kBooks, platform::SelChange);
+                return;
+            }
+        ADD_FAILURE() << name;
+    };
+    const auto dpiOf = [page](const std::string& name) {
+        for (int i = 0; i < page->bookCount(); ++i)
+            if (page->listText(page_ids::kBooks, i) == name) return page->book(i)->nDpi;
+        return -2;
+    };
+    const std::map<std::string, std::string> dpi = {{"a.djvu", "100"}, {"b.djvu", "200"}, {"c.djvu", "300"}};
+    for (const auto& [name, value] : dpi) {
+        click(name);
+        page->setText(page_ids::kDpi, value);
+    }
+    // Each change of the list, with c's options shown, then a click on every book.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> left;
+    };
+    const Step steps[] = {
+        {"sort", [&] { drive::Click(*page, page_ids::kSort); }, {"a.djvu", "b.djvu", "c.djvu"}},
+        {"up", [&] { drive::Click(*page, page_ids::kUp); }, {"a.djvu", "c.djvu", "b.djvu"}},
+        {"down", [&] { drive::Click(*page, page_ids::kDown); }, {"a.djvu", "b.djvu", "c.djvu"}},
+        {"delete",
+         [&] {
+             click("b.djvu");
+             drive::Click(*page, page_ids::kDeleteBooks);
+             click("c.djvu");
+         },
+         {"a.djvu", "c.djvu"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        click("c.djvu");
+        step.change();
+        std::vector<std::string> names;
+        for (int i = 0; i < page->bookCount(); ++i) names.push_back(page->listText(page_ids::kBooks, i));
+        EXPECT_EQ(names, step.left);
+        for (const std::string& name : step.left) {
+            click(name);
+            EXPECT_EQ(page->text(page_ids::kDpi), dpi.at(name)) << name;
+        }
+        for (const std::string& name : step.left)
+            EXPECT_EQ(std::to_string(dpiOf(name)), dpi.at(name)) << name;
+    }
+
+    // A run, then clicks between the books: the counters stay, the "Pages:"
+    // total tells them, and the saved project holds both books.
+    prompts.answerMessage(platform::IdNo);
+    drive::Click(*page, page_ids::kProcess);
+    drive::Settle();
+    click("a.djvu");
+    click("c.djvu");
+    click("a.djvu");
+    EXPECT_EQ(page->text(page_ids::kPages), "2");
+    EXPECT_EQ(page->book(1)->nProcessed, 1);
+    EXPECT_TRUE(page->isEnabled(page_ids::kSaveProject));
+    const std::string project = (dir.Path() / "books.dprj").string();
+    prompts.answerFiles({project});
+    drive::Click(*page, page_ids::kSaveProject);
+    decoder::DecoderProjectFile reader;
+    ASSERT_TRUE(reader.Open(project));
+    decoder::BatchBook entry;
+    int processed = 0;
+    std::vector<std::pair<std::string, int>> records;
+    while (reader.ReadRecord(entry, processed)) records.emplace_back(entry.path, entry.lastPage);
+    reader.Close();
+    EXPECT_EQ(records, (std::vector<std::pair<std::string, int>>{{a, 2}, {c, 1}}));
+
+    // Without books there is nothing to save.
+    click("a.djvu");
+    drive::Click(*page, page_ids::kDeleteBooks);
+    EXPECT_TRUE(page->isEnabled(page_ids::kSaveProject));
+    click("c.djvu");
+    drive::Click(*page, page_ids::kDeleteBooks);
+    EXPECT_FALSE(page->isEnabled(page_ids::kSaveProject));
 }
 
 TEST_F(DecoderPageTest, DropsAddBooksOnceAndAFolderAloneBecomesTheOutputFolder) {

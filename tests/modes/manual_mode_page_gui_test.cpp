@@ -1,6 +1,8 @@
 // The manual mode page inside the wizard frame: its enabling rules, drops,
 // checks in order with the focus on the field named, the page interval and how
 // it moves on, and a real conversion burned into a real book.
+#include "batch_mode_page.h"
+#include "configure_zip.h"
 #include "djvu_book.h"
 #include "ids/controls.h"
 #include "manual_mode_page.h"
@@ -8,6 +10,8 @@
 #include "page_fixture.h"
 #include "run_command.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -310,6 +314,54 @@ TEST_F(ManualPageTest, ConvertsTheSampleProjectAndBurnsItIntoTheBook) {
     const std::string ini = settings();
     EXPECT_NE(ini.find("Workpath=" + project), std::string::npos) << ini;
     EXPECT_NE(ini.find("directUTF8=0"), std::string::npos);
+}
+
+// The archiver controls of the manual page work as those of the batch page: with
+// no usable archiver "Compress HTML" is off and disabled; "Configure ZIP" sets
+// one up and enables it; and a manual run then packs its HTML page.
+TEST_F(ManualPageTest, ArchiverControlsWorkAsOnTheBatchPage) {
+    const std::string archiver = std::string(LINTAVA_PROGRAM_DIR) + "/lintava-zip";
+    const auto configure = [&archiver](gui::WizardPage& page, int button) {
+        modestest::When([] { return modestest::ModalControl(tools::ConfigureZipDialog::kPath) != nullptr; },
+                        [&archiver] {
+                            qobject_cast<QLineEdit*>(
+                                modestest::ModalControl(tools::ConfigureZipDialog::kPath))
+                                ->setText(QString::fromStdString(archiver));
+                            qobject_cast<QAbstractButton*>(modestest::ModalControl(platform::IdOk))->click();
+                        });
+        drive::Click(page, button);
+    };
+    struct Case {
+        const char* name;
+        int modeButton, zipBox, configureButton;
+    };
+    for (const Case& c : {Case{"manual", kManualButton, P::kZipHtml, P::kConfigureZip},
+                          Case{"batch", ids::mode_page::kBatchModeButton, modes::BatchModePage::kZipHtml,
+                               modes::BatchModePage::kConfigureZip}}) {
+        SCOPED_TRACE(c.name);
+        gui::AppSettings().common = {};
+        writeSettings("[manual]\nboolZipHtml=1\nboolGenHtml=1\n[batch]\nboolZipHtml=1\n");
+        modes::ManualPageFields() = modes::ManualFields{};
+        auto* page = openPage<gui::WizardPage>(c.modeButton);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->isEnabled(c.zipBox));
+        EXPECT_FALSE(page->isChecked(c.zipBox));
+        configure(*page, c.configureButton);
+        EXPECT_TRUE(page->isEnabled(c.zipBox));
+        EXPECT_EQ(gui::AppSettings().common.szWzipPath, archiver);
+        backToModePage();
+    }
+    gui::RegisterWizardPage(1, nullptr);
+
+    const std::string project = makeProject("project", 2), output = dir / "book.txt";
+    ManualModePage* page = openFor(project, output);
+    ASSERT_NE(page, nullptr);
+    if (!page->isChecked(P::kHtml)) drive::Click(*page, P::kHtml);
+    if (!page->isChecked(P::kZipHtml)) drive::Click(*page, P::kZipHtml);
+    drive::Click(*page, P::kProcess);
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().at(0).text;
+    EXPECT_TRUE(std::filesystem::exists(dir / "book.html"));
+    EXPECT_EQ(testsupport::ReadFile(dir / "book.zip").substr(0, 2), "PK");
 }
 
 } // namespace

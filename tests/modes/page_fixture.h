@@ -4,14 +4,23 @@
 
 #include "conversion_fixture.h"
 #include "dialog_driver.h"
+#include "djvused_progress_window.h"
+#include "ids/strings.h"
+#include "language_pack.h"
 #include "wizard_frame.h"
+
+#include <QTimer>
 
 #include "help_window.h"
 #include "screenshot.h"
 
 class PageTest : public ConversionTest {
   protected:
-    PageTest() { modes::RegisterWorkflowPages(); }
+    PageTest() {
+        modes::RegisterWorkflowPages();
+        burnWatch_.callOnTimeout([this] { closeFailedBurnWindow(); });
+        burnWatch_.start(kBurnWatchMs);
+    }
     ~PageTest() override {
         if (frame.exists()) frame.destroy();
         platform::CloseHelpWindow();
@@ -42,4 +51,24 @@ class PageTest : public ConversionTest {
     }
 
     gui::WizardFrame frame;
+
+  private:
+    // A failed burn leaves its window open until a person presses Exit. A test
+    // that looks at it does so at once; one that did not expect the failure
+    // would wait for nobody, so the window is closed after a second and the
+    // test goes on to fail on what it expected.
+    static constexpr int kBurnWatchMs = 100, kFailedBurnGraceTicks = 10;
+    void closeFailedBurnWindow() {
+        tools::DjvusedProgressWindow* window = tools::CurrentProgressWindow();
+        if (window == nullptr || !window->exists() ||
+            window->text(tools::DjvusedProgressWindow::kCancel) != gui::LangText(ids::text::kExitButton)) {
+            failedBurnTicks_ = 0;
+            return;
+        }
+        if (++failedBurnTicks_ < kFailedBurnGraceTicks) return;
+        failedBurnTicks_ = 0;
+        platform::testing::Click(*window, tools::DjvusedProgressWindow::kCancel);
+    }
+    QTimer burnWatch_;
+    int failedBurnTicks_ = 0;
 };

@@ -89,7 +89,7 @@ class TextLayerPages : public ShellTest {
         drive::Settle();
         gui::RegisterWizardPage(5, nullptr);
         gui::RegisterWizardPage(6, nullptr);
-        fs::current_path(startFolder); // the extract run enters its output folder
+        EXPECT_EQ(fs::current_path(), startFolder); // no run enters a folder
     }
     template <class Page> Page& open(int modeButton) {
         gui::ReadLanguageSetting();

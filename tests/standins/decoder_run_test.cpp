@@ -1,4 +1,4 @@
-// The decoder's command line, run through the process runner, reaches the real
+// The decoder's arguments, run through the process runner, reaches the real
 // djvudecode, and its images serve as the size reference for blank pages.
 #include "blank_tiff.h"
 #include "decoder_book.h"
@@ -21,7 +21,7 @@ const std::string kDecoderDir = std::string(PROGRAM_DIR) + decoder::kDecoderFold
 int RunDecoder(const decoder::DecoderBook& book, int page, const std::string& output) {
     std::optional<std::string> printed;
     return tools::fnStartDjvUsed(kDecoderDir, decoder::kDecoderProgram,
-                                 decoder::DecoderCommandLine(book, page, output), printed);
+                                 decoder::DecoderArguments(book, page, output), printed);
 }
 
 TEST(DecoderRun, CommandLineDecodesThePage) {
@@ -41,14 +41,14 @@ TEST(DecoderRun, CommandLineDecodesThePage) {
 
     // The image a blank page would copy: turned to 150 x 200 at 100 dpi.
     int width = 0, height = 0, xdpi = 0, ydpi = 0;
-    ASSERT_EQ(decoder::ReadTiffInfo("\"" + first + "\"", width, height, xdpi, ydpi), 1);
+    ASSERT_EQ(decoder::ReadTiffInfo(first, width, height, xdpi, ydpi), 1);
     EXPECT_EQ(std::tuple(width, height, xdpi, ydpi), std::tuple(150, 200, 100, 100));
 
     // Past the last page the run fails, and the page gets a blank image of that size.
     const std::string third = decoder::PageImageName(dir / "out folder", prefix, 3, "tif");
     EXPECT_EQ(RunDecoder(book, 3, third), tools::kToolFailed);
     EXPECT_FALSE(std::filesystem::exists(third));
-    ASSERT_EQ(decoder::WriteBlankTiff(width, height, xdpi, "\"" + third + "\""), 1);
+    ASSERT_EQ(decoder::WriteBlankTiff(width, height, xdpi, third), 1);
     ASSERT_EQ(decoder::ReadTiffInfo(third, width, height, xdpi, ydpi), 1);
     EXPECT_EQ(std::tuple(width, height, xdpi, ydpi), std::tuple(150, 200, 100, 100));
 }
@@ -68,8 +68,7 @@ TEST(DecoderRun, BlankPagesAndTheirSizesInEveryFormat) {
         const std::string output = dir / ("blank." + c.format);
         std::optional<std::string> printed;
         ASSERT_EQ(tools::fnStartDjvUsed(kDecoderDir, decoder::kDecoderProgram,
-                                        decoder::BlankPageCommandLine(c.format, 123, 77, 150, output),
-                                        printed),
+                                        decoder::BlankPageArguments(c.format, 123, 77, 150, output), printed),
                   tools::kToolSucceeded)
             << printed.value_or("");
         int width = 0, height = 0, resolution = 0;

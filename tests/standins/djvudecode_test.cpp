@@ -361,6 +361,30 @@ TEST_F(Djvudecode, TurnsAndMirrorsAcrossBands) {
     }
 }
 
+// A page may carry its own rotation (set by djvused); the image shows the page as
+// every viewer does, as ddjvu renders it, and a requested turn comes on top.
+TEST_F(Djvudecode, APagesOwnRotationIsKept) {
+    const std::string turned = out_ / "turned.djvu";
+    std::filesystem::copy_file(book_, turned);
+    RunTool({"djvused", turned, "-e", "select 1; set-rotation 1; save"});
+    RunTool({"ddjvu", "-format=pbm", "-page=1", turned, out_ / "ddjvu.pbm"});
+    const Image reference = ReadWithImageMagick(out_ / "ddjvu.pbm", 1);
+    ASSERT_EQ(reference.width, kPageH); // the reference is turned
+    struct Case {
+        std::vector<std::string> options;
+        int moreTurns;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{"--rotate=90"}, 1}, Case{{"--rotate=270"}, 3}}) {
+        std::vector<std::string> args = {kDecoder, "--layer=all", "--output-format=tif"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"--page-range=1", turned, Out("t.tif")});
+        auto run = RunCommand(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(ReadTiff(Out("t.tif")).image == Transformed(reference, c.moreTurns, false, false))
+            << c.moreTurns;
+    }
+}
+
 TEST_F(Djvudecode, GrayAndBitonalLevels) {
     auto run = Decode(2, {"--togray"}, "g.tif");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -386,6 +410,15 @@ TEST_F(Djvudecode, GrayAndBitonalLevels) {
             EXPECT_EQ(bitonal.image.At(kPhotoW * band / 4 + kPhotoW / 8, kPhotoH / 2),
                       band < c.blackBands ? 0 : 255)
                 << c.option << " band " << band;
+    }
+    // A pixel exactly at the level stays white; one step above the level it turns black.
+    const int x = kPhotoW / 4 + kPhotoW / 8, y = kPhotoH / 2, value = gray.image.At(x, y);
+    ASSERT_GT(value, 1);
+    for (const auto& [level, black] : {std::pair{value, false}, std::pair{value + 1, true}}) {
+        run = Decode(2, {"--tobitonal=" + std::to_string(level)}, "e.tif");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadTiff(Out("e.tif")).image.At(x, y), black ? 0 : 255)
+            << "level " << level << " at " << value;
     }
     // A colour page reduced to gray has one sample per pixel, red lighter than blue.
     run = Decode(3, {"--output-format=jpeg", "--togray"}, "g.jpeg");

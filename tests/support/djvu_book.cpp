@@ -45,6 +45,16 @@ bool MakeDjvuBook(const std::string& path, int pages, int width, int height, int
     return true;
 }
 
+void DamageDjvuPage(const std::string& book, int page) {
+    std::string bytes = ReadFile(book);
+    std::size_t at = 0;
+    for (int i = 0; i < page; ++i) at = bytes.find("Sjbz", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t i = at + 8; i < at + 8 + 40 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0xFF ^ i);
+    WriteFile(book, bytes);
+}
+
 CommandResult BurnScript(const std::string& book, const std::string& scriptPath) {
     return RunCommand({"djvused", book, "-f", scriptPath});
 }

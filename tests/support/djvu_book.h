@@ -12,6 +12,10 @@ namespace testsupport {
 // Returns false (with a gtest failure) when the tools fail.
 bool MakeDjvuBook(const std::string& path, int pages, int width = 1000, int height = 1400, int dpi = 300);
 
+// Spoils the bilevel data of page `page` (from 1) of a book made by MakeDjvuBook,
+// so that decoding that page fails while the book's directory stays readable.
+void DamageDjvuPage(const std::string& book, int page);
+
 // djvused -f script book
 CommandResult BurnScript(const std::string& book, const std::string& scriptPath);
 

@@ -1,5 +1,4 @@
 #include "archiver.h"
-#include "command_line.h"
 #include "message_format.h"
 #include "temp_dir.h"
 #include "tool_location.h"
@@ -27,11 +26,9 @@ TEST(Archiver, ArchiveNameDropsTheHtmlEndingInAnyCase) {
     for (const auto& c : cases) EXPECT_EQ(tools::ArchiveBaseName(c.html), c.base) << c.html;
 }
 
-TEST(Archiver, CommandLineKeepsPathsWhole) {
-    EXPECT_EQ(tools::ArchiverArguments("/out/book.djvu.html", "zip"),
-              "-a \"/out/book.djvu.zip\" \"/out/book.djvu.html\"");
+TEST(Archiver, ArgumentsKeepPathsWhole) {
     const std::string odd = "/o\"ut/$(x); `y`.HTML";
-    EXPECT_EQ(tools::SplitCommandLine(tools::ArchiverArguments(odd, "zip")),
+    EXPECT_EQ(tools::ArchiverArguments(odd, "zip"),
               (std::vector<std::string>{"-a", "/o\"ut/$(x); `y`.zip", odd}));
 }
 

@@ -1,4 +1,3 @@
-#include "command_line.h"
 #include "process_runner.h"
 #include "temp_dir.h"
 
@@ -28,7 +27,9 @@ struct ToolRun {
     std::optional<std::string> output;
 };
 
-ToolRun Probe(const std::string& arguments) {
+using Args = std::vector<std::string>;
+
+ToolRun Probe(const Args& arguments) {
     ToolRun run;
     run.result = tools::fnStartDjvUsed(kProbeDir, kProbeName, arguments, run.output);
     return run;
@@ -41,43 +42,42 @@ bool WaitUntil(const std::function<bool()>& done) {
 
 TEST(ProcessRunner, ResultFollowsTheExitCode) {
     struct Case {
-        const char* arguments;
+        Args arguments;
         int result;
         const char* output;
     };
     const Case cases[] = {
-        {"exit 0", tools::kToolSucceeded, ""},
-        {"exit 3", tools::kToolFailed, ""},
-        {"silent", tools::kToolSucceeded, ""},
-        {"silent 5", tools::kToolFailed, ""},
-        {"killed", tools::kToolFailed, ""},
-        {"mixed", tools::kToolSucceeded, "out1\nerr1\nout2\n"},
-        {"stdin", tools::kToolSucceeded, "0\n"},
+        {{"exit", "0"}, tools::kToolSucceeded, ""},
+        {{"exit", "3"}, tools::kToolFailed, ""},
+        {{"silent"}, tools::kToolSucceeded, ""},
+        {{"silent", "5"}, tools::kToolFailed, ""},
+        {{"killed"}, tools::kToolFailed, ""},
+        {{"mixed"}, tools::kToolSucceeded, "out1\nerr1\nout2\n"},
+        {{"stdin"}, tools::kToolSucceeded, "0\n"},
         // The end of the output is not the end of the run: the exit code still counts.
-        {"close-output 0", tools::kToolSucceeded, "closing\n"},
-        {"close-output 4", tools::kToolFailed, "closing\n"},
+        {{"close-output", "0"}, tools::kToolSucceeded, "closing\n"},
+        {{"close-output", "4"}, tools::kToolFailed, "closing\n"},
     };
     for (const auto& c : cases) {
         ToolRun run = Probe(c.arguments);
-        EXPECT_EQ(run.result, c.result) << c.arguments;
-        ASSERT_TRUE(run.output.has_value()) << c.arguments;
-        EXPECT_EQ(*run.output, c.output) << c.arguments;
+        EXPECT_EQ(run.result, c.result) << c.arguments[0];
+        ASSERT_TRUE(run.output.has_value()) << c.arguments[0];
+        EXPECT_EQ(*run.output, c.output) << c.arguments[0];
     }
 }
 
 TEST(ProcessRunner, MissingProgramIsNotStartedAndHasNoOutput) {
     TempDir dir;
     std::optional<std::string> output = "stale";
-    EXPECT_EQ(tools::fnStartDjvUsed(dir.Path().string() + "/", "djvused", "-e n \"x\"", output),
+    EXPECT_EQ(tools::fnStartDjvUsed(dir.Path().string() + "/", "djvused", {"-e", "n", "x"}, output),
               tools::kToolNotStarted);
     EXPECT_FALSE(output.has_value());
-    // A folder that does not exist cannot be the child's current folder either.
-    EXPECT_EQ(tools::fnStartDjvUsed(dir / "none/", kProbeName, "", output), tools::kToolNotStarted);
+    EXPECT_EQ(tools::fnStartDjvUsed(dir / "none/", kProbeName, {}, output), tools::kToolNotStarted);
     EXPECT_FALSE(output.has_value());
 }
 
 TEST(ProcessRunner, LongOutputIsCutAtTheLimitWithoutStalling) {
-    ToolRun run = Probe("print 1000000");
+    ToolRun run = Probe({"print", "1000000"});
     EXPECT_EQ(run.result, tools::kToolSucceeded);
     ASSERT_TRUE(run.output.has_value());
     ASSERT_EQ(run.output->size(), tools::kToolOutputLimit);
@@ -94,7 +94,7 @@ TEST(ProcessRunner, LongOutputIsCutAtTheLimitWithoutStalling) {
                           Case{999999, 999999, true}}) {
         std::optional<std::string> output;
         bool cut = !c.cut;
-        EXPECT_EQ(tools::fnStartDjvUsed(kProbeDir, kProbeName, "print 1000000", output, c.limit, &cut),
+        EXPECT_EQ(tools::fnStartDjvUsed(kProbeDir, kProbeName, {"print", "1000000"}, output, c.limit, &cut),
                   tools::kToolSucceeded);
         ASSERT_TRUE(output.has_value());
         EXPECT_EQ(output->size(), c.kept);
@@ -103,17 +103,20 @@ TEST(ProcessRunner, LongOutputIsCutAtTheLimitWithoutStalling) {
     }
 }
 
-TEST(ProcessRunner, PathsArriveIntactAsSingleArgumentsAndRunNothingElse) {
+TEST(ProcessRunner, ArgumentsArriveIntactAndRunNothingElse) {
     TempDir dir;
     const std::string tricky[] = {
         dir / "my book.djvu",
         dir / "quo\"te \"\" and \\\" back\\slash\\",
         dir / "$(touch injected-a); `touch injected-b` $HOME & | > x",
+        "",
+        " \t",
+        "ünï\n2nd line",
     };
-    std::string arguments = "echo-args";
+    Args arguments = {"echo-args"};
     std::string expected;
     for (const auto& path : tricky) {
-        arguments += " " + tools::QuoteArgument(path);
+        arguments.push_back(path);
         expected += "[" + path + "]\n";
     }
     ToolRun run = Probe(arguments);
@@ -124,20 +127,22 @@ TEST(ProcessRunner, PathsArriveIntactAsSingleArgumentsAndRunNothingElse) {
     EXPECT_FALSE(std::filesystem::exists(kProbeDir + "injected-b"));
 }
 
-TEST(ProcessRunner, ProgramFolderIsNeverParsedAndIsTheCurrentFolder) {
+// The program folder is never parsed, and the child starts in the caller's
+// working folder (not the program's), where relative paths lead.
+TEST(ProcessRunner, ProgramFolderIsNeverParsedAndTheChildStartsInTheCallersFolder) {
     TempDir dir;
     const std::string folder = dir / "tools \"quoted\" $x;`y`/";
     std::filesystem::create_directory(folder);
     std::filesystem::copy_file(kProbe, folder + "probe");
     std::optional<std::string> output;
-    EXPECT_EQ(tools::fnStartDjvUsed(folder, "probe", "pwd", output), tools::kToolSucceeded);
-    EXPECT_EQ(output.value_or(""), folder.substr(0, folder.size() - 1) + "\n");
+    EXPECT_EQ(tools::fnStartDjvUsed(folder, "probe", {"pwd"}, output), tools::kToolSucceeded);
+    EXPECT_EQ(output.value_or(""), std::filesystem::current_path().string() + "\n");
 }
 
 TEST(ProcessRunner, ChildGetsNoOtherDescriptors) {
     int leaked = open("/dev/null", O_RDONLY); // deliberately without close-on-exec
     ASSERT_GE(leaked, 0);
-    ToolRun run = Probe("fds");
+    ToolRun run = Probe({"fds"});
     close(leaked);
     EXPECT_EQ(run.result, tools::kToolSucceeded);
     EXPECT_EQ(run.output.value_or("<none>"), "");
@@ -145,7 +150,7 @@ TEST(ProcessRunner, ChildGetsNoOtherDescriptors) {
 
 TEST(ProcessRunner, GrandchildHoldingThePipeDoesNotHoldTheRun) {
     TempDir dir;
-    ToolRun run = Probe("leave-running " + tools::QuoteArgument(dir / "release"));
+    ToolRun run = Probe({"leave-running", dir / "release"});
     testsupport::WriteFile(dir / "release", "");
     EXPECT_EQ(run.result, tools::kToolSucceeded);
     EXPECT_EQ(run.output.value_or(""), "parent done\n");
@@ -154,9 +159,7 @@ TEST(ProcessRunner, GrandchildHoldingThePipeDoesNotHoldTheRun) {
 TEST(ProcessRunner, CancelAbandonsTheChildWhichIsReapedLater) {
     TempDir dir;
     const std::string started = dir / "started", release = dir / "release";
-    auto run = std::async(std::launch::async, [&] {
-        return Probe("wait-for " + tools::QuoteArgument(started) + " " + tools::QuoteArgument(release));
-    });
+    auto run = std::async(std::launch::async, [&] { return Probe({"wait-for", started, release}); });
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(started); }));
 
     const auto cancelled = std::chrono::steady_clock::now();
@@ -180,7 +183,7 @@ TEST(ProcessRunner, CancelAbandonsTheChildWhichIsReapedLater) {
     EXPECT_EQ(errno, ECHILD);
 
     // The next run starts with the cancel request cleared.
-    EXPECT_EQ(Probe("exit 0").result, tools::kToolSucceeded);
+    EXPECT_EQ(Probe({"exit", "0"}).result, tools::kToolSucceeded);
 }
 
 } // namespace

@@ -68,8 +68,25 @@ TEST(ConfigureZip, OkTakesOverBothFieldsAndDropsOneLeadingDot) {
     const auto& request = prompts.fileRequests()[0];
     EXPECT_EQ(request.title, "WinZip path");
     EXPECT_EQ(request.initialFolder, "/old/zipper");
-    ASSERT_EQ(request.filters.size(), 2u);
-    EXPECT_EQ(request.filters[1].pattern, "*.*");
+    ASSERT_EQ(request.filters.size(), 1u);
+    EXPECT_EQ(request.filters[0].pattern, "*");
+    EXPECT_TRUE(request.executablesOnly);
+}
+
+TEST(ConfigureZip, WithoutAnArchiverTheBundledOneIsOffered) {
+    SettingsFile settings;
+    SetArchiver("", "");
+    Dlg dialog;
+    std::string path, extension;
+    QTimer::singleShot(0, [&] {
+        path = dialog.text(Dlg::kPath);
+        extension = dialog.text(Dlg::kExtension);
+        drive::Click(dialog, platform::IdCancel);
+    });
+    EXPECT_EQ(dialog.runModal(nullptr), 0);
+    EXPECT_EQ(path, tools::ProgramDirectory() + "lintava-zip");
+    EXPECT_EQ(extension, "zip");
+    EXPECT_EQ(gui::AppSettings().common.szWzipPath, ""); // taken over only with OK
 }
 
 TEST(ConfigureZip, EmptyFieldKeepsTheDialogOpenWithFocusThere) {

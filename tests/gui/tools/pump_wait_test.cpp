@@ -1,5 +1,4 @@
 // The GUI thread's wait for the tool worker, on the offscreen platform.
-#include "command_line.h"
 #include "pump_wait.h"
 #include "temp_dir.h"
 #include "tool_worker.h"
@@ -23,7 +22,7 @@ TEST(PumpMessagesWhileWorkerRuns, EndsWithTheWorkerWhileEventsFlow) {
     QTimer::singleShot(50, [&release] { testsupport::WriteFile(release, ""); });
     const std::string script = "while [ ! -e '" + release + "' ]; do sleep 0.01; done";
     std::optional<std::string> output;
-    ASSERT_TRUE(tools::StartToolWorker("/bin/", "sh", "-c " + tools::QuoteArgument(script), &output));
+    ASSERT_TRUE(tools::StartToolWorker("/bin/", "sh", {"-c", script}, &output));
     while (tools::bWorkerRunning.load()) tools::PumpMessagesWhileWorkerRuns(kLongerThanAnyTest);
     tools::JoinToolWorker();
     EXPECT_EQ(tools::nWorkerResult.load(), tools::kToolSucceeded);
