@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace decoder {
 namespace {
@@ -137,8 +138,13 @@ int WriteBlankTiff(int width, int height, int resolution, const std::string& pat
     }
     out.insert(out.end(), kSoftware, kSoftware + sizeof kSoftware);
 
-    std::fwrite(out.data(), 1, out.size(), file.get());
-    return 1;
+    // A page image cut short (a full disk) would pass for a page: it goes, and
+    // the caller learns of it. Only a regular file is removed, never a device.
+    const bool written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
+    if (std::fclose(file.release()) == 0 && written) return 1;
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
+    return 0;
 }
 
 int ReadTiffInfo(const std::string& path, int& width, int& height, int& xResolution, int& yResolution) {

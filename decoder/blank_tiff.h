@@ -11,8 +11,8 @@ namespace decoder {
 
 // Writes a white page of width x height pixels (each 1..65535) at `resolution`
 // dots per inch to `path`, replacing any file there. Returns 1 when the file was
-// written, 0 when the size is out of range or the file cannot be created (then
-// nothing is created). Write errors after creation are not detected.
+// written, 0 when the size is out of range, the file cannot be created (then
+// nothing is created) or not completely written (then it is removed).
 int WriteBlankTiff(int width, int height, int resolution, const std::string& path);
 
 // Reads the first directory of a little-endian TIFF file. The four outputs start

@@ -42,4 +42,11 @@ std::vector<std::string> DecoderArguments(const DecoderBook& book, int page, con
     return arguments;
 }
 
+std::vector<std::string> BlankPageArguments(const std::string& format, int width, int height, int resolution,
+                                            const std::string& outputName) {
+    return {"--output-format=" + format, "--blank",
+            "--resize=" + std::to_string(width) + "x" + std::to_string(height),
+            "--dpi=" + std::to_string(resolution), outputName};
+}
+
 } // namespace decoder

@@ -11,6 +11,9 @@ namespace decoder {
 // The decoder program, in the "decoder" folder beside lintava.
 inline constexpr char kDecoderFolder[] = "decoder/";
 inline constexpr char kDecoderProgram[] = "djvudecode";
+// How the decoder's one-line message begins when the image could not be written
+// (as opposed to the page decoded).
+inline constexpr char kDecoderWriteFailure[] = "djvudecode: cannot write ";
 
 struct DecoderBook {
     int nOutFormat = 0;      // index into kOutFormats
@@ -47,5 +50,11 @@ std::vector<std::string> DecoderOptions(const DecoderBook& book);
 // The whole argument vector of one run: the options, the page, the book path and
 // the output name.
 std::vector<std::string> DecoderArguments(const DecoderBook& book, int page, const std::string& outputName);
+
+// The argument vector of a run that writes a white page of width x height
+// pixels at `resolution` dots per inch in `format` (a kOutFormats text) under
+// the output name, for a page that could not be decoded.
+std::vector<std::string> BlankPageArguments(const std::string& format, int width, int height, int resolution,
+                                            const std::string& outputName);
 
 } // namespace decoder

@@ -3,7 +3,11 @@
 #include "ascii_case.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace decoder {
 namespace {
@@ -33,17 +37,45 @@ int ParseDecimal(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
+} // namespace
+
 bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-} // namespace
+DecoderProjectFile::~DecoderProjectFile() = default;
+
+bool DecoderProjectFile::Fail(int code) {
+    error_ = code;
+    return false;
+}
+
+std::string DecoderProjectFile::Reason() const {
+    return error_ ? std::strerror(error_) : "write error";
+}
 
 bool DecoderProjectFile::OpenFile(const std::string& path, bool writing) {
     Close();
-    file_.reset(std::fopen(path.c_str(), writing ? "w" : "r"));
+    error_ = 0;
     writing_ = writing;
-    return file_ != nullptr;
+    if (!writing) {
+        file_.reset(std::fopen(path.c_str(), "r"));
+        return file_ != nullptr || Fail(errno);
+    }
+    // An existing file is replaced only where it could be written, and keeps its mode.
+    struct stat existing {};
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) return Fail(EISDIR);
+    if (exists && access(path.c_str(), W_OK) != 0) return Fail(errno);
+    // The records go to a work file beside the project; it keeps an earlier file's mode.
+    auto work = std::make_unique<tools::WorkFile>(tools::FolderOf(path), ".dprj");
+    if (work->Path().empty()) return Fail(errno);
+    if (exists && chmod(work->Path().c_str(), existing.st_mode & 07777) != 0) return Fail(errno);
+    file_.reset(std::fopen(work->Path().c_str(), "w"));
+    if (!file_) return Fail(errno);
+    work_ = std::move(work);
+    target_ = path;
+    return true;
 }
 
 bool DecoderProjectFile::Create(const std::string& path) {
@@ -116,9 +148,17 @@ bool DecoderProjectFile::ReadRecord(BatchBook& book, int& processed) {
 
 bool DecoderProjectFile::Close() {
     if (!file_) return true;
-    bool ok = std::ferror(file_.get()) == 0;
-    ok = std::fclose(file_.release()) == 0 && ok;
     line_.clear();
+    if (!writing_) return std::fclose(file_.release()) == 0;
+    // Every byte must have reached the disk before the file takes the project's name.
+    errno = 0;
+    bool ok =
+        std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0 && fsync(fileno(file_.get())) == 0;
+    int code = errno;
+    if (std::fclose(file_.release()) != 0 && ok) ok = false, code = errno;
+    if (ok && !work_->Commit(target_)) ok = false, code = errno;
+    work_.reset(); // removes the work file unless it took the project's name
+    if (!ok) error_ = code;
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "batch_book.h"
+#include "work_files.h"
 
 #include <cstdio>
 #include <memory>
@@ -22,11 +23,13 @@ namespace decoder {
 class DecoderProjectFile {
   public:
     DecoderProjectFile() = default;
+    ~DecoderProjectFile(); // a file being written and not closed is dropped
     DecoderProjectFile(const DecoderProjectFile&) = delete;
     DecoderProjectFile& operator=(const DecoderProjectFile&) = delete;
 
-    // Replaces the file at `path` with one holding only the magic line; false,
-    // having written nothing, when it cannot be created.
+    // Starts the file at `path` with the magic line; false, having written
+    // nothing, when it cannot be created. The records go to a temporary file
+    // beside it, which replaces `path` only when Close saved all of it.
     bool Create(const std::string& path);
     // Appends one book's record. The "misspages=" line is left out when there are
     // no missing pages (at most kMaxMissingPages are written), the "prefix=" line
@@ -44,8 +47,11 @@ class DecoderProjectFile {
     // no further record has a path, or the file is not open for reading.
     bool ReadRecord(BatchBook& book, int& processed);
 
-    // Closes the file; false when data written to it could not be saved.
+    // Closes the file; false when data written to it could not be saved (an
+    // earlier file at the path then stays as it was).
     bool Close();
+    // Why Create or Close failed, as the system says it.
+    std::string Reason() const;
 
     // Lines longer than this are read whole, but only their first bytes are kept.
     static constexpr std::size_t kLineLimit = 8192;
@@ -53,6 +59,7 @@ class DecoderProjectFile {
   private:
     bool OpenFile(const std::string& path, bool writing);
     bool ReadLine();
+    bool Fail(int code);
 
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -60,7 +67,13 @@ class DecoderProjectFile {
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::string line_; // the line Read record looks at next
     bool writing_ = false;
+    std::unique_ptr<tools::WorkFile> work_; // while writing: the file written
+    std::string target_;                    // and the path it replaces
+    int error_ = 0;                         // errno of the last failure
 };
+
+// Whether the text holds a line break, which a record line cannot hold.
+bool HoldsLineBreak(std::string_view text);
 
 // Reads a comma-separated missing-page list: leading blanks and tabs are skipped;
 // each number is taken at the current place up to the next ","; a number that is

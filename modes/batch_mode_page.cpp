@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -431,10 +433,14 @@ void BatchModePage::process() {
         message(ids::text::kInvalidPageNumber, ids::text::kErrorCaption, platform::MbIconError, kStartPage);
         return;
     }
+    // Project positions are ints: a list whose pages would run past the largest
+    // one (page counts from a project file can be that large) is refused at the
+    // book that crosses it.
     int listTotal = 0;
     for (int i = 0; i < bookCount(); ++i) {
         const decoder::BatchBook& entry = *book(i);
-        if (entry.lastPage < 1) {
+        if (entry.lastPage < 1 ||
+            std::int64_t{startPage_} + listTotal + decoder::OcrPageCount(entry) - 1 > INT_MAX) {
             platform::MessageBox(
                 this, tools::FormatMessage(gui::LangText(ids::text::kInvalidPageCount), {entry.path}),
                 gui::LangText2(ids::text::kErrorCaption), platform::MbOk | platform::MbIconError);
@@ -470,7 +476,7 @@ void BatchModePage::process() {
     acceptDrops(false);
     processing_ = true;
     updateButtons();
-    int cursor = startPage_;
+    std::int64_t cursor = startPage_; // passes the last position after the last book
     bool stopped = false;
     // The entries are copied: a run keeps the window alive, and the list may not
     // change under it, but copies make that certain.
@@ -496,7 +502,8 @@ void BatchModePage::process() {
         } else if (engine::SetJobOptions(1, 0, s.bIgnore, s.bHyph, s.szProjPath, script.Path(),
                                          entry.scaleNumerator, entry.scaleDenominator, s.bDirectUtf8)) {
             int result = 0;
-            const int returned = RunConversionDialog(this, name, cursor, cursor + pages - 1, 0, 0, &result,
+            const int first = static_cast<int>(cursor);
+            const int returned = RunConversionDialog(this, name, first, first + pages - 1, 0, 0, &result,
                                                      static_cast<int>(entry.missingPages.size()),
                                                      entry.missingPages.data(), save && s.bGenHtml);
             stopped = returned != 0;

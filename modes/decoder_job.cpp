@@ -10,8 +10,10 @@
 #include "enter_folder.h"
 #include "ids/strings.h"
 #include "language_pack.h"
+#include "message_format.h"
 #include "message_pump.h"
 #include "page_counters.h"
+#include "page_image_info.h"
 #include "page_names.h"
 #include "page_range.h"
 #include "process_runner.h"
@@ -21,6 +23,7 @@
 #include "pump_wait.h"
 #include "settings.h"
 #include "text_buffer.h"
+#include "work_files.h"
 
 namespace modes {
 namespace {
@@ -48,14 +51,33 @@ std::string Format(int textId, const std::string& value) {
     return pattern;
 }
 
-// A blank page under `outputName`, as large as the image at `referenceName`;
-// false when no image could be written.
-bool WriteBlankPage(const std::string& referenceName, const std::string& outputName) {
-    int width = -1, height = -1, xResolution = -1, yResolution = -1;
-    const bool known = decoder::ReadTiffInfo(referenceName, width, height, xResolution, yResolution) == 1 &&
-                       width != -1 && height != -1 && xResolution != -1;
-    if (known && decoder::WriteBlankTiff(width, height, xResolution, outputName) == 1) return true;
-    return decoder::WriteBlankTiff(kBlankWidth, kBlankHeight, kBlankResolution, outputName) == 1;
+// A blank page under `outputName` in the book's format, as large as the image at
+// `referenceName` (the run's previous page, in whatever format it was written):
+// a TIFF written here, any other format by the decoder. False when no image
+// could be written.
+bool WriteBlankPage(const std::string& referenceName, const std::string& outputName, const char* format,
+                    const std::string& decoderFolder) {
+    int width = -1, height = -1, resolution = -1;
+    if (!decoder::ReadPageImageSize(referenceName, width, height, resolution)) {
+        width = kBlankWidth;
+        height = kBlankHeight;
+    }
+    if (resolution < 1) resolution = kBlankResolution;
+    if (std::string_view(format) == "tif")
+        return decoder::WriteBlankTiff(width, height, resolution, outputName) == 1;
+    std::optional<std::string> printed;
+    return RunToolKeepingAlive(decoderFolder, decoder::kDecoderProgram,
+                               decoder::BlankPageArguments(format, width, height, resolution, outputName),
+                               tools::kToolOutputLimit, printed) == tools::kToolSucceeded;
+}
+
+// The decoder's one-line reason for a failed run (its last line), without the line end.
+std::string DecoderReason(const std::optional<std::string>& printed) {
+    if (!printed) return {};
+    std::string text = *printed;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const std::size_t lineEnd = text.find_last_of('\n');
+    return lineEnd == std::string::npos ? text : text.substr(lineEnd + 1);
 }
 
 } // namespace
@@ -79,6 +101,8 @@ int DecoderPage::OnProcess() {
                              platform::MbOk | platform::MbIconError);
         return 0;
     }
+    // Images a killed decoder left under a temporary name go before new ones come.
+    tools::RemoveLeftoverWorkFiles(outputFolder);
     acceptFrameDrops(false);
     running_ = true;
     naming.numbered = isChecked(kNameNumbered);
@@ -166,7 +190,8 @@ int DecoderPage::OnProcess() {
                 // takes the default size, so that no page goes missing from the folder.
                 // A page with a blank image is not missing: the OCR program reads the
                 // blank image as a page, so the page keeps its place in the project.
-                const bool blank = createMissing_ && WriteBlankPage(lastOutputName, outputName);
+                const bool blank =
+                    createMissing_ && WriteBlankPage(lastOutputName, outputName, format, decoderFolder);
                 int status = result == tools::kToolFault ? tools::kToolFault : 0;
                 if (blank) {
                     b.nLastPage = page;
@@ -185,8 +210,16 @@ int DecoderPage::OnProcess() {
                     report.Append("\r\n  when extracting from file:");
                     report.Append(("\r\n    " + b.szBookPath).c_str());
                 } else {
-                    report.Append(Format(ids::text::kPageExtractErrorLine, std::to_string(page)).c_str());
-                    report.Append(("\r\n    " + b.szBookPath).c_str());
+                    // The decoder's reason tells a page it could not read from an
+                    // image it could not write (a full disk).
+                    const std::string reason = DecoderReason(toolOutput);
+                    const bool notWritten = reason.starts_with(decoder::kDecoderWriteFailure);
+                    report.Append(
+                        Format(notWritten ? ids::text::kPageWriteErrorLine : ids::text::kPageExtractErrorLine,
+                               std::to_string(page))
+                            .c_str());
+                    report.Append(("\r\n    " + (notWritten ? outputName : b.szBookPath)).c_str());
+                    if (!reason.empty()) report.Append(("\r\n    " + reason).c_str());
                 }
                 lastErrorBook = k;
             }
@@ -234,20 +267,31 @@ void DecoderPage::SaveProjectFile() {
                              {{"Decoder projects", "*.dprj"}, {"All Files", "*"}}, "dprj"))
         return;
     if (bookCount() == 0) return;
-    decoder::DecoderProjectFile project;
-    if (!project.Create(file)) {
-        platform::MessageBox(this, gui::LangText2(ids::text::kCannotCreateProject),
-                             gui::LangText2(ids::text::kErrorCaption),
+    const auto error = [this](const std::string& text) {
+        platform::MessageBox(this, text, gui::LangText2(ids::text::kErrorCaption),
                              platform::MbOk | platform::MbIconError);
-        return;
+    };
+    // A book left out would hand its pages' text to the books after it: a path
+    // the file cannot hold stops the save before anything is written.
+    for (int i = 0; i < bookCount(); ++i) {
+        const decoder::DecoderBook& b = *book(i);
+        if (b.nLastPage > 0 && (decoder::HoldsLineBreak(b.szBookPath) || decoder::HoldsLineBreak(b.szPrefix)))
+            return error(
+                tools::FormatMessage(gui::LangText(ids::text::kProjectPathLineBreak), {b.szBookPath}));
     }
+    decoder::DecoderProjectFile project;
+    if (!project.Create(file))
+        return error(gui::LangText2(ids::text::kCannotCreateProject) + "\n\n" + file + "\n" +
+                     project.Reason());
     for (int i = 0; i < bookCount(); ++i) {
         const decoder::DecoderBook& b = *book(i);
         if (b.nLastPage <= 0) continue;
         std::vector<std::uint16_t> missing(b.MissingPages.begin(), b.MissingPages.end());
         project.WriteRecord(b.szBookPath, b.nLastPage, missing, b.szPrefix, b.nProcessed);
     }
-    project.Close();
+    // A write that failed on the way shows when the file is closed.
+    if (!project.Close())
+        error(tools::FormatMessage(gui::LangText(ids::text::kProjectNotSaved), {file, project.Reason()}));
 }
 
 } // namespace modes

@@ -1,7 +1,8 @@
-// Appending numbers to an in-memory file in either byte order.
+// Appending numbers to a buffer in either byte order, and writing it out.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace djvudecode {
@@ -21,6 +22,13 @@ inline void PutBig16(std::string& out, std::uint32_t v) {
 inline void PutBig32(std::string& out, std::uint32_t v) {
     PutBig16(out, v >> 16);
     PutBig16(out, v & 0xFFFF);
+}
+
+// Writes the buffer and empties it; false when the stream failed.
+inline bool Flush(std::string& out, std::FILE* file) {
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    out.clear();
+    return written && !std::ferror(file);
 }
 
 } // namespace djvudecode

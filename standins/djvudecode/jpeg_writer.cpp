@@ -22,7 +22,7 @@ struct ErrorManager {
 }
 
 // Only plain C objects live here, so that the long jump skips no destructor.
-bool Compress(const Raster& raster, std::FILE* file, std::uint8_t* grayRow) {
+bool Compress(RowSource& rows, std::FILE* file, std::uint8_t* grayRow) {
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -33,24 +33,34 @@ bool Compress(const Raster& raster, std::FILE* file, std::uint8_t* grayRow) {
         return false;
     }
     jpeg_create_compress(&info);
+    const ImageShape& shape = rows.Shape();
     jpeg_stdio_dest(&info, file);
-    info.image_width = static_cast<JDIMENSION>(raster.width);
-    info.image_height = static_cast<JDIMENSION>(raster.height);
-    info.input_components = raster.Channels();
-    info.in_color_space = raster.kind == PixelKind::Rgb ? JCS_RGB : JCS_GRAYSCALE;
+    info.image_width = static_cast<JDIMENSION>(shape.width);
+    info.image_height = static_cast<JDIMENSION>(shape.height);
+    info.input_components = shape.Channels();
+    info.in_color_space = shape.kind == PixelKind::Rgb ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, kQuality, TRUE);
     info.write_JFIF_header = TRUE;
     info.density_unit = 1; // dots per inch
-    info.X_density = info.Y_density = static_cast<UINT16>(raster.dpi > 65535 ? 65535 : raster.dpi);
+    info.X_density = info.Y_density = static_cast<UINT16>(shape.dpi > 65535 ? 65535 : shape.dpi);
     jpeg_start_compress(&info, TRUE);
-    for (int y = 0; y < raster.height; ++y) {
-        JSAMPROW row = const_cast<JSAMPROW>(raster.Row(y));
-        if (raster.kind == PixelKind::Bilevel) {
-            GrayRow(raster, y, grayRow);
+    for (int y = 0; y < shape.height; ++y) {
+        const std::uint8_t* in = rows.NextRow();
+        if (!in) {
+            jpeg_destroy_compress(&info);
+            return false;
+        }
+        JSAMPROW row = const_cast<JSAMPROW>(in);
+        if (shape.kind == PixelKind::Bilevel) {
+            GrayRow(in, shape.width, grayRow);
             row = grayRow;
         }
         jpeg_write_scanlines(&info, &row, 1);
+        if (std::ferror(file)) {
+            jpeg_destroy_compress(&info);
+            return false;
+        }
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
@@ -59,12 +69,9 @@ bool Compress(const Raster& raster, std::FILE* file, std::uint8_t* grayRow) {
 
 } // namespace
 
-bool WriteJpeg(const Raster& raster, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::vector<std::uint8_t> grayRow(static_cast<std::size_t>(raster.width));
-    bool written = Compress(raster, file, grayRow.data());
-    return std::fclose(file) == 0 && written;
+bool WriteJpeg(RowSource& rows, std::FILE* file) {
+    std::vector<std::uint8_t> grayRow(static_cast<std::size_t>(rows.Shape().width));
+    return Compress(rows, file, grayRow.data()) && !std::ferror(file);
 }
 
 } // namespace djvudecode

@@ -3,13 +3,22 @@
 //              --output-format=tif|bmp|jpeg|pnm|pgm|pbm|ps|pict
 //              [--dpi=N] [--hflip] [--vflip] [--togray] [--tobitonal[=LEVEL]]
 //              [--rotate=0|90|180|270] [--resize=WxH] --page-range=PAGE BOOK OUTPUT
+//   djvudecode --output-format=FORMAT --blank --resize=WxH [--dpi=N] OUTPUT
 // The page is turned first (counter-clockwise, as DjVu counts rotations), then
-// mirrored. Exit code 0 on success; 1 with a one-line message when the page
-// cannot be decoded or written; 2 for a bad command line.
+// mirrored. The second form writes a white page of that size (at 300 dpi unless
+// given) in the format, for a page that could not be decoded.
+// Pages whose image would exceed the limits of output_limits.h are refused
+// before they are decoded. The image is rendered and written a band of rows at
+// a time, and appears under OUTPUT only when complete (output_file.h).
+// Exit code 0 on success; 1 with a one-line message when the page cannot be
+// decoded or written; 2 for a bad command line.
 #include "djvu_book.h"
 #include "image_writers.h"
 #include "options.h"
+#include "output_file.h"
+#include "output_limits.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -18,36 +27,42 @@ namespace {
 
 using namespace djvudecode;
 
+constexpr int kBlankDpi = 300;
+
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "djvudecode: %s\n", message.c_str());
     return code;
 }
 
-bool WriteBytes(const std::string& bytes, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
-bool WriteImage(const Raster& raster, Format format, const std::string& path) {
+bool WriteImage(RowSource& rows, Format format, std::FILE* file) {
     switch (format) {
     case Format::Tif:
-        return WriteTiff(raster, path);
+        return WriteTiff(rows, file);
     case Format::Jpeg:
-        return WriteJpeg(raster, path);
+        return WriteJpeg(rows, file);
     case Format::Bmp:
-        return WriteBytes(EncodeBmp(raster), path);
+        return WriteBmp(rows, file);
     case Format::Pnm:
     case Format::Pgm:
     case Format::Pbm:
-        return WriteBytes(EncodePnm(raster), path);
+        return WritePnm(rows, file);
     case Format::Ps:
-        return WriteBytes(EncodePostScript(raster), path);
+        return WritePostScript(rows, file);
     case Format::Pict:
-        return WriteBytes(EncodePict(raster), path);
+        return WritePict(rows, file);
     }
     return false;
+}
+
+int Write(RowSource& rows, const Options& options) {
+    OutputFile output;
+    std::string error;
+    if (!output.Open(options.output, error)) return Fail(error, 1);
+    errno = 0;
+    if (!WriteImage(rows, options.format, output.Stream()))
+        return Fail(rows.Error().empty() ? output.WriteError(errno) : rows.Error(), 1);
+    if (!output.Commit(error)) return Fail(error, 1);
+    return 0;
 }
 
 int Decode(int argc, char** argv) {
@@ -60,21 +75,24 @@ int Decode(int argc, char** argv) {
     auto options = ParseOptions(args, error);
     if (!options) return Fail(error, 2);
 
-    Raster raster;
-    {
-        DjvuBook book;
-        if (!book.Open(options->book, error) || !book.Render(*options, raster, error)) return Fail(error, 1);
+    if (options->blank) {
+        // A gray format keeps its gray samples; every other format gets a bilevel page.
+        const ImageShape shape{options->resizeWidth, options->resizeHeight,
+                               options->format == Format::Pgm ? PixelKind::Gray : PixelKind::Bilevel,
+                               options->dpi != -1 ? options->dpi : kBlankDpi};
+        if (std::string exceeded = LimitExceeded(shape, options->format); !exceeded.empty())
+            return Fail("the blank image " + exceeded, 1);
+        BlankRows rows(shape);
+        return Write(rows, *options);
     }
-    if (options->format == Format::Pict && raster.width > PictMaxWidth(raster))
-        return Fail("the image is " + std::to_string(raster.width) +
-                        " pixels wide, more than a PICT file holds (" + std::to_string(PictMaxWidth(raster)) +
-                        ")",
-                    1);
-    if (!WriteImage(raster, options->format, options->output)) {
-        std::remove(options->output.c_str()); // leave no partial image behind
-        return Fail("cannot write " + options->output, 1);
-    }
-    return 0;
+
+    DjvuBook book;
+    ImageShape planned;
+    if (!book.Open(options->book, error) || !book.PlannedShape(*options, planned, error))
+        return Fail(error, 1);
+    std::unique_ptr<RowSource> rows = book.Render(*options, error);
+    if (!rows) return Fail(error, 1);
+    return Write(*rows, *options);
 }
 
 } // namespace

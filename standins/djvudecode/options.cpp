@@ -49,6 +49,7 @@ bool ParseOption(std::string_view arg, Options& options, bool& pageGiven) {
     if (name == "--hflip" && !hasValue) return options.hflip = true;
     if (name == "--vflip" && !hasValue) return options.vflip = true;
     if (name == "--togray" && !hasValue) return options.toGray = true;
+    if (name == "--blank" && !hasValue) return options.blank = true;
     if (name == "--tobitonal") {
         options.bitonalLevel = 128;
         return !hasValue || ParseNumber(value, 1, 255, options.bitonalLevel);
@@ -68,6 +69,7 @@ constexpr const char* kUsage =
     "                  --output-format=tif|bmp|jpeg|pnm|pgm|pbm|ps|pict\n"
     "                  [--dpi=N] [--hflip] [--vflip] [--togray] [--tobitonal[=LEVEL]]\n"
     "                  [--rotate=0|90|180|270] [--resize=WxH] --page-range=PAGE BOOK OUTPUT\n"
+    "       djvudecode --output-format=FORMAT --blank --resize=WxH [--dpi=N] OUTPUT\n"
     "Decodes one page of a DjVu book into an image file; lintava's decoder runs it.\n"
     "Exit code 0 on success, 1 when the page cannot be decoded or written, 2 for a\n"
     "bad command line. The manual page djvudecode(1) tells more.\n";
@@ -97,6 +99,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else {
             files.push_back(arg);
         }
+    }
+    if (options.blank) {
+        if (options.resizeWidth == -1 || files.size() != 1) {
+            error = "--blank takes --resize=<width>x<height> and an output file";
+            return std::nullopt;
+        }
+        options.output = files[0];
+        return options;
     }
     if (!pageGiven) {
         error = "no --page-range=<page> given";

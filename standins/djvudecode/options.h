@@ -1,6 +1,7 @@
 // The decoder's command line:
 //   djvudecode --layer=L --output-format=F [--dpi=N] [--hflip] [--vflip] [--togray]
 //              [--tobitonal[=LEVEL]] [--rotate=R] [--resize=WxH] --page-range=P BOOK OUTPUT
+//   djvudecode --output-format=F --blank --resize=WxH [--dpi=N] OUTPUT
 #pragma once
 
 #include <optional>
@@ -23,7 +24,8 @@ struct Options {
     int rotate = 0;        // quarter turns counter-clockwise, as DjVu counts them
     int resizeWidth = -1;  // -1: no resize
     int resizeHeight = -1;
-    int page = 0; // from 1
+    int page = 0;       // from 1
+    bool blank = false; // a white page of the resize size instead of a book's page
     std::string book;
     std::string output;
 };

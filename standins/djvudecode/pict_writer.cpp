@@ -1,5 +1,6 @@
 #include "byte_output.h"
 #include "image_writers.h"
+#include "output_limits.h"
 
 #include <vector>
 
@@ -18,11 +19,11 @@ enum : std::uint32_t {
     kPixMapFlag = 0x8000,
 };
 
-void PutRect(std::string& out, const Raster& raster) {
+void PutRect(std::string& out, const ImageShape& shape) {
     PutBig16(out, 0);
     PutBig16(out, 0);
-    PutBig16(out, static_cast<std::uint32_t>(raster.height));
-    PutBig16(out, static_cast<std::uint32_t>(raster.width));
+    PutBig16(out, static_cast<std::uint32_t>(shape.height));
+    PutBig16(out, static_cast<std::uint32_t>(shape.width));
 }
 
 // PackBits: runs of equal bytes as (1 - n, byte), other bytes as (n - 1, bytes).
@@ -59,10 +60,10 @@ void PutRow(std::string& out, const std::vector<std::uint8_t>& row, std::uint32_
     out += packed;
 }
 
-void PutPixMap(std::string& out, const Raster& raster, std::uint32_t rowBytes, bool direct) {
-    const std::uint32_t resolution = static_cast<std::uint32_t>(raster.dpi) << 16; // Fixed 16.16
+void PutPixMap(std::string& out, const ImageShape& shape, std::uint32_t rowBytes, bool direct) {
+    const std::uint32_t resolution = static_cast<std::uint32_t>(shape.dpi) << 16; // Fixed 16.16
     PutBig16(out, rowBytes | kPixMapFlag);
-    PutRect(out, raster);
+    PutRect(out, shape);
     PutBig16(out, 0);              // version
     PutBig16(out, direct ? 4 : 0); // packing: by component, or default PackBits
     PutBig32(out, 0);              // packed size
@@ -79,49 +80,40 @@ void PutPixMap(std::string& out, const Raster& raster, std::uint32_t rowBytes, b
 
 } // namespace
 
-int PictMaxWidth(const Raster& raster) {
-    return raster.kind == PixelKind::Rgb ? 0x3FFF / 4 : 0x3FFE;
+int PictMaxWidth(PixelKind kind) {
+    return kind == PixelKind::Rgb ? 0x3FFF / 4 : 0x3FFE;
 }
 
-std::string EncodePict(const Raster& raster) {
+bool WritePict(RowSource& rows, std::FILE* file) {
+    const ImageShape& shape = rows.Shape();
     std::string out(512, '\0'); // the application header QuickDraw leaves unused
-    PutBig16(out, 0);           // size, patched below
-    PutRect(out, raster);
+    PutBig16(out, 0);           // size, patched at the end where the stream can seek
+    PutRect(out, shape);
     PutBig16(out, kOpVersion);
     PutBig16(out, 0x02FF);
     PutBig16(out, kOpHeader);
     PutBig16(out, 0xFFFE); // extended version 2 header
     PutBig16(out, 0);
-    PutBig32(out, static_cast<std::uint32_t>(raster.dpi) << 16);
-    PutBig32(out, static_cast<std::uint32_t>(raster.dpi) << 16);
-    PutRect(out, raster);
+    PutBig32(out, static_cast<std::uint32_t>(shape.dpi) << 16);
+    PutBig32(out, static_cast<std::uint32_t>(shape.dpi) << 16);
+    PutRect(out, shape);
     PutBig32(out, 0);
     PutBig16(out, kOpDefaultHighlight);
     PutBig16(out, kOpClipRegion);
     PutBig16(out, 10);
-    PutRect(out, raster);
+    PutRect(out, shape);
 
-    const bool direct = raster.kind == PixelKind::Rgb;
-    const auto width = static_cast<std::uint32_t>(raster.width);
+    const bool direct = shape.kind == PixelKind::Rgb;
+    const auto width = static_cast<std::uint32_t>(shape.width);
+    const std::uint32_t rowBytes = direct ? width * 4 : (width + 1) & ~1u;
+    std::vector<std::uint8_t> row(direct ? width * 3 : rowBytes, 255);
     if (direct) {
-        const std::uint32_t rowBytes = width * 4;
         PutBig16(out, kOpDirectBitsRect);
         PutBig32(out, 0xFF); // base address, unused
-        PutPixMap(out, raster, rowBytes, true);
-        PutRect(out, raster); // source
-        PutRect(out, raster); // destination
-        PutBig16(out, 0);     // copy mode
-        std::vector<std::uint8_t> row(width * 3);
-        for (int y = 0; y < raster.height; ++y) {
-            const std::uint8_t* in = raster.Row(y);
-            for (std::uint32_t x = 0; x < width; ++x)
-                for (std::uint32_t c = 0; c < 3; ++c) row[c * width + x] = in[3 * x + c];
-            PutRow(out, row, rowBytes);
-        }
+        PutPixMap(out, shape, rowBytes, true);
     } else {
-        const std::uint32_t rowBytes = (width + 1) & ~1u;
         PutBig16(out, kOpPackBitsRect);
-        PutPixMap(out, raster, rowBytes, false);
+        PutPixMap(out, shape, rowBytes, false);
         PutBig32(out, 0);   // colour table seed
         PutBig16(out, 0);   // flags
         PutBig16(out, 255); // entries - 1: gray levels 0..255
@@ -129,24 +121,40 @@ std::string EncodePict(const Raster& raster) {
             PutBig16(out, level);
             for (int c = 0; c < 3; ++c) PutBig16(out, level * 257);
         }
-        PutRect(out, raster);
-        PutRect(out, raster);
-        PutBig16(out, 0);
-        std::vector<std::uint8_t> row(rowBytes, 255);
-        for (int y = 0; y < raster.height; ++y) {
-            if (raster.kind == PixelKind::Bilevel)
-                GrayRow(raster, y, row.data());
-            else
-                std::copy(raster.Row(y), raster.Row(y) + width, row.begin());
-            PutRow(out, row, rowBytes);
+    }
+    PutRect(out, shape); // source
+    PutRect(out, shape); // destination
+    PutBig16(out, 0);    // copy mode
+    std::uint64_t size = 0;
+    for (int y = 0; y < shape.height; ++y) {
+        const std::uint8_t* in = rows.NextRow();
+        if (!in) return false;
+        if (direct) {
+            for (std::uint32_t x = 0; x < width; ++x)
+                for (std::uint32_t c = 0; c < 3; ++c) row[c * width + x] = in[3 * x + c];
+        } else if (shape.kind == PixelKind::Bilevel) {
+            GrayRow(in, shape.width, row.data());
+        } else {
+            std::copy(in, in + width, row.begin());
+        }
+        PutRow(out, row, rowBytes);
+        if (out.size() >= (1u << 16)) {
+            size += out.size();
+            if (!Flush(out, file)) return false;
         }
     }
-    if (out.size() % 2) out += '\0'; // opcodes start on even offsets
+    if ((size + out.size()) % 2) out += '\0'; // opcodes start on even offsets
     PutBig16(out, kOpEnd);
-    const std::size_t size = out.size() - 512;
-    out[512] = static_cast<char>((size >> 8) & 0xFF);
-    out[513] = static_cast<char>(size & 0xFF);
-    return out;
+    size += out.size();
+    if (!Flush(out, file)) return false;
+    // The size field keeps only the low 16 bits; readers of version 2 pictures
+    // ignore it, so a stream that cannot seek (a pipe) goes without it.
+    if (std::fseek(file, 512, SEEK_SET) == 0) {
+        const std::uint32_t pictureSize = static_cast<std::uint32_t>(size - 512);
+        PutBig16(out, pictureSize & 0xFFFF);
+        if (!Flush(out, file) || std::fseek(file, 0, SEEK_END) != 0) return false;
+    }
+    return true;
 }
 
 } // namespace djvudecode

@@ -1,5 +1,6 @@
 #include "blank_tiff.h"
 
+#include "small_disk.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,13 @@ TEST(WriteBlankTiff, RefusesWhatItCannotWrite) {
     for (auto [w, h] : {std::pair{0, 3}, {5, 0}, {-1, 3}, {65536, 3}, {5, 65536}})
         EXPECT_EQ(WriteBlankTiff(w, h, 300, dir / "p.tif"), 0) << w << "x" << h;
     EXPECT_FALSE(std::filesystem::exists(dir / "p.tif"));
+
+    // A disk too full for the page: no cut image passes for a page.
+    testsupport::SmallDisk disk(dir / "disk", "16k");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    disk.Fill("filler");
+    EXPECT_EQ(WriteBlankTiff(1000, 2000, 300, dir / "disk/p.tif"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "disk/p.tif"));
 }
 
 TEST(ReadTiffInfo, ReadsBackWhatWasWritten) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -454,6 +455,25 @@ TEST_F(BatchPageTest, ChecksStopTheRunWithTheirMessage) {
         EXPECT_FALSE(fs::exists(dir / "book.djvu.txt"));
         backToModePage();
     }
+    // Two books of 2147483647 pages from a project file run past the largest
+    // project position: the second is named and nothing is converted.
+    const std::string other = makeBook("other.djvu", 2), projectFile = dir / "huge.dprj";
+    decoder::DecoderProjectFile writer;
+    ASSERT_TRUE(writer.Create(projectFile));
+    writer.WriteRecord(book, INT_MAX, {}, std::nullopt, 2);
+    writer.WriteRecord(other, INT_MAX, {}, std::nullopt, 2);
+    ASSERT_TRUE(writer.Close());
+    BatchModePage* huge = openFor(project, dir.Path().string());
+    ASSERT_NE(huge, nullptr);
+    drive::Drop(frame, {projectFile});
+    ASSERT_EQ(huge->bookCount(), 2);
+    prompts.clear();
+    huge->sendCommand(P::kProcess);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, "The page count for file:\n" + other + "\nis invalid!");
+    EXPECT_FALSE(fs::exists(dir / "book.djvu.txt"));
+    backToModePage();
+
     // Test project without a folder names the field.
     BatchModePage* page = open();
     page->setText(P::kProject, "");

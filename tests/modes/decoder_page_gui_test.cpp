@@ -8,7 +8,9 @@
 #include "frf_builder.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
+#include "page_image_info.h"
 #include "project_file.h"
+#include "small_disk.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -197,6 +200,133 @@ TEST_F(DecoderPageTest, ThreeBooksWithADamagedPageFillTheFolderAndTheProject) {
     EXPECT_EQ(books[1].lastPage, 3);
     EXPECT_EQ(counts, (std::vector<int>{2, 2, 1}));
     EXPECT_TRUE(books[0].missingPages.empty());
+}
+
+// A failed page is reported with the decoder's reason: a page it could not
+// read, or an image it could not write (a full disk). A blank page put in a
+// failed page's place has the book's format and the size of the page before.
+TEST_F(DecoderPageTest, FailedPagesCarryTheirReasonAndBlankPagesTheFormat) {
+    struct Case {
+        const char* what;
+        int format; // index of the output format
+        bool fullDisk;
+    };
+    const Case cases[] = {
+        {"jpeg, damaged page", 2, false}, {"ps, damaged page", 6, false}, {"pnm, full disk", 3, true}};
+    // The small disk is meant to fill, not to pause the run.
+    modes::SetFreeSpaceQuery([](const std::string&) { return std::optional<std::uint64_t>(1ull << 40); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = book(std::string("b") + std::to_string(c.format) + ".djvu", 3, 400, 600);
+        if (!c.fullDisk) DamagePage(source, 2);
+        const std::string out = (dir.Path() / (std::string("out") + std::to_string(c.format))).string();
+        std::optional<testsupport::SmallDisk> disk;
+        fs::create_directories(out);
+        if (c.fullDisk) disk.emplace(out, "80k"); // room for two of the three images
+        if (disk && !disk->Mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+        // What a killed decoder left (its process is gone) is cleared.
+        testsupport::WriteFile(out + "/.lvt2147483646-a1b2c3", "part of an image");
+        DecoderPage* page = open();
+        ASSERT_NE(page, nullptr);
+        page->setText(page_ids::kOutputFolder, out);
+        page->onDrop({source});
+        page->listSetCurrent(page_ids::kOutFormat, c.format);
+        page->book(0)->nOutFormat = c.format;
+        if (!page->isChecked(page_ids::kCreateMissing)) drive::Click(*page, page_ids::kCreateMissing);
+        drive::Click(*page, page_ids::kNameNumbered);
+        page->setText(page_ids::kPrefix, "p");
+        prompts.answerMessage(platform::IdNo); // no project file
+        std::string report;
+        bool reportShown = false;
+        CloseReportWhenShown(report, reportShown);
+        drive::Click(*page, page_ids::kProcess);
+        drive::Settle();
+        ASSERT_TRUE(reportShown);
+
+        const std::string extension = decoder::kOutFormats[c.format];
+        const auto name = [&](int n) { return out + "/p001_000" + std::to_string(n) + "." + extension; };
+        if (c.fullDisk) {
+            EXPECT_EQ(report,
+                      Shown("\r\nPage 3: the image could not be written:\r\n    " + name(3) +
+                            "\r\n    djvudecode: cannot write " + name(3) + ": No space left on device"));
+            // The two images that fit are whole; nothing else is there.
+            EXPECT_EQ(Files(out), (std::vector<std::string>{"p001_0001.pnm", "p001_0002.pnm"}));
+            for (int n : {1, 2}) EXPECT_EQ(fs::file_size(name(n)), 11u + 50 * 600);
+        } else {
+            EXPECT_EQ(report, Shown("\r\nPage 2: error extracting from file:\r\n    " + source +
+                                    "\r\n    djvudecode: cannot decode page 2 of " + source));
+            ASSERT_EQ(Files(out).size(), 3u);
+            int width = 0, height = 0, resolution = 0;
+            ASSERT_TRUE(decoder::ReadPageImageSize(name(2), width, height, resolution));
+            EXPECT_EQ(std::tuple(width, height, resolution), std::tuple(400, 600, 300));
+            EXPECT_EQ(testsupport::ReadFile(name(2)).substr(0, 2),
+                      testsupport::ReadFile(name(1)).substr(0, 2)); // the format's signature
+        }
+        backToModePage();
+    }
+}
+
+// Saving the project file either writes all of it or names the file and the
+// reason; an earlier file stays as it was, and no part of the new one remains.
+TEST_F(DecoderPageTest, AProjectFileThatCannotBeSavedIsNamedWithTheReason) {
+    const std::string good = book("good.djvu", 2), broken = book("line\nbreak.djvu", 2);
+    const std::string diskFolder = (dir.Path() / "disk").string();
+    testsupport::SmallDisk disk(diskFolder, "64k");
+    const std::string earlier = "DECODER_PROJECT\n\nfile=/earlier.djvu\nlastpage=1\nprocessed=1";
+    struct Case {
+        const char* what;
+        std::vector<std::string> books;
+        std::string file;
+        std::string message;
+        bool needsDisk = false;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         {good},
+         diskFolder + "/full.dprj",
+         "The decoder project file could not be saved:\n" + diskFolder +
+             "/full.dprj\n\nNo space left on device",
+         true},
+        {"a missing folder",
+         {good},
+         (dir.Path() / "none/p.dprj").string(),
+         "Can't create decoder project file.\n\n" + (dir.Path() / "none/p.dprj").string() +
+             "\nNo such file or directory"},
+        {"a path with a line break",
+         {good, broken},
+         (dir.Path() / "lines.dprj").string(),
+         "A decoder project file cannot hold a path with a line break:\n" + broken +
+             "\n\nNothing was saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsDisk && !disk.Mounted()) continue;
+        if (c.needsDisk) {
+            testsupport::WriteFile(c.file, earlier);
+            disk.Fill("filler");
+        } else {
+            fs::remove(c.file);
+        }
+        DecoderPage* page = open();
+        ASSERT_NE(page, nullptr);
+        page->onDrop(c.books);
+        ASSERT_EQ(page->bookCount(), static_cast<int>(c.books.size()));
+        for (int i = 0; i < page->bookCount(); ++i) page->book(i)->nLastPage = 2;
+        prompts.clear();
+        prompts.answerFiles({c.file});
+        page->SaveProjectFile();
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text, c.message);
+        EXPECT_EQ(prompts.messages()[0].caption, "Error");
+        if (c.needsDisk) {
+            EXPECT_EQ(testsupport::ReadFile(c.file), earlier);
+            EXPECT_EQ(Files(diskFolder), (std::vector<std::string>{"filler", "full.dprj"}));
+        } else {
+            EXPECT_FALSE(fs::exists(c.file));
+        }
+        backToModePage();
+    }
+    if (!disk.Mounted()) GTEST_SKIP() << "the full disk was not tried: cannot mount a small file system here";
 }
 
 // The loop the program exists for: books decoded to images, one work file made
@@ -525,7 +655,7 @@ TEST_F(DecoderPageTest, TheTwoHundredAndFirstFailedPageIsReportedButNotStored) {
     EXPECT_EQ(page->book(0)->MissingPages.size(), 200u);
     EXPECT_EQ(page->book(0)->MissingPages.back(), 200);
     const std::string many = Shown("\r\n*** More than 200 pages missing in file:\r\n***     " + source);
-    EXPECT_NE(report.find("Page 200: error extracting"), std::string::npos);
+    EXPECT_NE(report.find("Page 200: the image could not be written:"), std::string::npos);
     EXPECT_EQ(report.find("Page 201:"), std::string::npos);
     const std::size_t at = report.find(many);
     ASSERT_NE(at, std::string::npos);

@@ -3,6 +3,7 @@
 #include "blank_tiff.h"
 #include "decoder_book.h"
 #include "djvu_book.h"
+#include "page_image_info.h"
 #include "page_names.h"
 #include "process_runner.h"
 #include "temp_dir.h"
@@ -50,6 +51,36 @@ TEST(DecoderRun, CommandLineDecodesThePage) {
     ASSERT_EQ(decoder::WriteBlankTiff(width, height, xdpi, third), 1);
     ASSERT_EQ(decoder::ReadTiffInfo(third, width, height, xdpi, ydpi), 1);
     EXPECT_EQ(std::tuple(width, height, xdpi, ydpi), std::tuple(150, 200, 100, 100));
+}
+
+// A blank page in each format is written by the decoder, and its size and
+// resolution read back from its header, as the next blank page needs them.
+TEST(DecoderRun, BlankPagesAndTheirSizesInEveryFormat) {
+    TempDir dir;
+    struct Case {
+        std::string format;
+        int resolution; // as read back; -1: the format records none
+    };
+    const Case cases[] = {{"tif", 150}, {"bmp", 150}, {"jpeg", 150}, {"pnm", -1},
+                          {"pgm", -1},  {"pbm", -1},  {"ps", 150},   {"pict", 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string output = dir / ("blank." + c.format);
+        std::optional<std::string> printed;
+        ASSERT_EQ(tools::fnStartDjvUsed(kDecoderDir, decoder::kDecoderProgram,
+                                        decoder::BlankPageArguments(c.format, 123, 77, 150, output), printed),
+                  tools::kToolSucceeded)
+            << printed.value_or("");
+        int width = 0, height = 0, resolution = 0;
+        ASSERT_TRUE(decoder::ReadPageImageSize(output, width, height, resolution));
+        EXPECT_EQ(std::tuple(width, height, resolution), std::tuple(123, 77, c.resolution));
+    }
+    // Not an image, or a cut one: no size.
+    int width = 0, height = 0, resolution = 0;
+    testsupport::WriteFile(dir / "text.tif", "not an image at all");
+    testsupport::WriteFile(dir / "cut.jpeg", testsupport::ReadFile(dir / "blank.jpeg").substr(0, 20));
+    for (const char* name : {"text.tif", "cut.jpeg", "missing.bmp"})
+        EXPECT_FALSE(decoder::ReadPageImageSize(dir / name, width, height, resolution)) << name;
 }
 
 } // namespace

@@ -314,6 +314,53 @@ TEST_F(Djvudecode, TurnsAndMirrorsExactly) {
     EXPECT_TRUE(Near(turned.At(kPhotoW / 4, kPhotoH / 2, 2), kBlue[2], 24));
 }
 
+// A page taller and wider than one band of rendering: the bands join without a
+// seam in every orientation, and a writer that starts from the bottom (BMP)
+// gets the same rows.
+TEST_F(Djvudecode, TurnsAndMirrorsAcrossBands) {
+    constexpr int w = 1100, h = 2100;
+    const auto ink = [](int x, int y) { return (x * 7 + y * 13) % 97 < 9 || (x < 40 && y < 300); };
+    Image page{w, h, 1, {}};
+    std::string pbm = "P4\n" + std::to_string(w) + " " + std::to_string(h) + "\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; x += 8) {
+            int byte = 0;
+            for (int b = 0; b < 8; ++b) {
+                if (x + b < w) page.samples.push_back(ink(x + b, y) ? 0 : 255);
+                byte = byte << 1 | (x + b < w && ink(x + b, y));
+            }
+            pbm += static_cast<char>(byte);
+        }
+    testsupport::WriteFile(out_ / "tall.pbm", pbm);
+    RunTool({"cjb2", out_ / "tall.pbm", out_ / "tall.djvu"});
+    struct Case {
+        std::vector<std::string> options;
+        int turns;
+        bool hflip, vflip;
+        std::string format;
+    };
+    const Case cases[] = {
+        {{}, 0, false, false, "tif"},
+        {{"--rotate=90", "--hflip"}, 1, true, false, "tif"},
+        {{"--rotate=180", "--vflip"}, 2, false, true, "tif"},
+        {{"--rotate=270", "--hflip", "--vflip"}, 3, true, true, "tif"},
+        {{"--tobitonal", "--vflip"}, 0, false, true, "tif"},
+        {{}, 0, false, false, "bmp"},
+        {{"--rotate=90", "--vflip"}, 1, false, true, "bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format + " " + testing::PrintToString(c.options));
+        std::vector<std::string> args = {kDecoder, "--layer=all", "--output-format=" + c.format};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"--page-range=1", out_ / "tall.djvu", Out("t." + c.format)});
+        auto run = RunCommand(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Image image =
+            c.format == "tif" ? ReadTiff(Out("t.tif")).image : ReadWithImageMagick(Out("t.bmp"), 1);
+        EXPECT_TRUE(image == Transformed(page, c.turns, c.hflip, c.vflip));
+    }
+}
+
 // A page may carry its own rotation (set by djvused); the image shows the page as
 // every viewer does, as ddjvu renders it, and a requested turn comes on top.
 TEST_F(Djvudecode, APagesOwnRotationIsKept) {
