@@ -99,6 +99,8 @@ const std::vector<SettingKey> kKeys = {
     Int(G::kExtract, "extract", "cvthtml", &IntAt<&S::extract, &ExtractSettings::bConvertHtml>, 0,
         NonZeroIsOne),
     Int(G::kExtract, "extract", "boolZipHtml", &IntAt<&S::extract, &ExtractSettings::bZipHtml>, 1),
+    Int(G::kExtract, "extract", "hocr", &IntAt<&S::extract, &ExtractSettings::bWriteHocr>, 0, NonZeroIsOne),
+    Int(G::kExtract, "extract", "alto", &IntAt<&S::extract, &ExtractSettings::bWriteAlto>, 0, NonZeroIsOne),
 
     Text(G::kDump, "dumppicture", "proj_path", &TextAt<&S::dump, &DumpSettings::szProjPath>),
     Text(G::kDump, "dumppicture", "outputfile", &TextAt<&S::dump, &DumpSettings::szOutputFile>),

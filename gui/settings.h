@@ -39,6 +39,7 @@ struct BurnSettings {
 struct ExtractSettings {
     std::string szOutputPath;
     int bConvertHtml = 0, bZipHtml = 1;
+    int bWriteHocr = 0, bWriteAlto = 0; // hOCR and ALTO files beside the text file
 };
 
 struct DumpSettings {

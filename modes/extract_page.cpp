@@ -3,8 +3,11 @@
 #include "book_text_extraction.h"
 #include "djvused_keeping_alive.h"
 #include "text_layer_html.h"
+#include "text_layer_layout.h"
 
+#include "alto_writer.h"
 #include "djvused_reason.h"
+#include "hocr_writer.h"
 #include "work_files.h"
 
 #include "choosers.h"
@@ -65,6 +68,8 @@ void ExtractPage::onInit() {
     setText(kOutputFolder, settings.szOutputPath);
     check(kConvertHtml, settings.bConvertHtml != 0);
     check(kCompressHtml, settings.bZipHtml != 0);
+    check(kWriteHocr, settings.bWriteHocr != 0);
+    check(kWriteAlto, settings.bWriteAlto != 0);
     check(kPageRange, false);
     enableRangeFields();
     gui::ReadArchiverSettings();
@@ -86,6 +91,8 @@ void ExtractPage::readControls() {
     settings.szOutputPath = text(kOutputFolder);
     settings.bConvertHtml = isChecked(kConvertHtml) ? 1 : 0;
     settings.bZipHtml = isChecked(kCompressHtml) ? 1 : 0;
+    settings.bWriteHocr = isChecked(kWriteHocr) ? 1 : 0;
+    settings.bWriteAlto = isChecked(kWriteAlto) ? 1 : 0;
 }
 
 void ExtractPage::updateControls() {
@@ -241,11 +248,18 @@ bool ExtractPage::extractBook(int index, bool& toolMissing) {
 
     if (settings.bConvertHtml) {
         const std::string htmlPath = OutputFile(settings.szOutputPath, name, ".html");
-        if (!writeHtml(textPath, htmlPath, name)) return false;
         const gui::CommonSettings& common = gui::AppSettings().common;
-        if (settings.bZipHtml && !common.szWzipPath.empty() && !common.szWzipExt.empty())
+        if (!writeHtml(textPath, htmlPath, name))
+            whole = false;
+        else if (settings.bZipHtml && !common.szWzipPath.empty() && !common.szWzipExt.empty())
             tools::CompressHtml(this, htmlPath);
     }
+    if (settings.bWriteHocr &&
+        !writeMarkup(textPath, OutputFile(settings.szOutputPath, name, ".hocr"), name, Markup::Hocr))
+        whole = false;
+    if (settings.bWriteAlto &&
+        !writeMarkup(textPath, OutputFile(settings.szOutputPath, name, ".xml"), name, Markup::Alto))
+        whole = false;
     return whole;
 }
 
@@ -283,6 +297,52 @@ bool ExtractPage::writeHtml(const std::string& textPath, const std::string& html
     }
     if (!work.Commit(htmlPath)) {
         noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});
+        return false;
+    }
+    return true;
+}
+
+bool ExtractPage::writeMarkup(const std::string& textPath, const std::string& path, const std::string& name,
+                              Markup markup) {
+    File text(std::fopen(textPath.c_str(), "rb"));
+    if (!text) {
+        noteFailure(ids::text::kCannotWriteFile, {path, tools::SystemReason(errno)});
+        return false;
+    }
+    tools::WorkFile work(tools::FolderOf(path), markup == Markup::Hocr ? ".hocr" : ".xml");
+    File out(work.Path().empty() ? nullptr : std::fopen(work.Path().c_str(), "wb"));
+    if (!out) {
+        noteFailure(ids::text::kCannotWriteFile, {path, tools::SystemReason(errno)});
+        return false;
+    }
+    char* report = nullptr;
+    std::size_t reportSize = 0;
+    std::FILE* errors = open_memstream(&report, &reportSize);
+    int converted = 0;
+    if (markup == Markup::Hocr) {
+        engine::HocrWriter writer(out.get());
+        converted = ConvertTextLayerToLayout(text.get(), writer, name, errors ? errors : stderr);
+    } else {
+        engine::AltoWriter writer(out.get());
+        converted = ConvertTextLayerToLayout(text.get(), writer, name, errors ? errors : stderr);
+    }
+    if (errors) std::fclose(errors);
+    const std::string reportText = report ? std::string(report, reportSize) : std::string();
+    std::free(report);
+    const bool writeError = std::ferror(out.get()) != 0;
+    const int closeError = std::fclose(out.release()) != 0 ? errno : 0;
+    if (writeError || closeError != 0) {
+        noteFailure(ids::text::kCannotWriteFile,
+                    {path, tools::SystemReason(closeError != 0 ? closeError : EIO)});
+        return false;
+    }
+    if (converted != 0) {
+        noteFailure(ids::text::kMarkupConversionFailed,
+                    {markup == Markup::Hocr ? "hOCR" : "ALTO", textPath, Trimmed(reportText)});
+        return false;
+    }
+    if (!work.Commit(path)) {
+        noteFailure(ids::text::kCannotWriteFile, {path, tools::SystemReason(errno)});
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 // The extract page: reads the hidden text of a list of DjVu books into one OCR
 // text file per book (a djvused script that sets the text again), optionally
-// converted to HTML and compressed.
+// converted to HTML and compressed, and written as hOCR and ALTO.
 #pragma once
 
 #include "book_list_page.h"
@@ -32,6 +32,10 @@ class ExtractPage : public BookListPage {
     bool extractBook(int index, bool& toolMissing);
     // Converts the text file into the HTML file; false (and noted) when it failed.
     bool writeHtml(const std::string& textPath, const std::string& htmlPath, const std::string& name);
+    enum class Markup { Hocr, Alto };
+    // Writes the text file's pages as hOCR or ALTO; false (and noted) when it failed.
+    bool writeMarkup(const std::string& textPath, const std::string& path, const std::string& name,
+                     Markup markup);
 };
 
 } // namespace modes

@@ -484,3 +484,33 @@ TEST_F(BatchPageTest, ChecksStopTheRunWithTheirMessage) {
 }
 
 } // namespace
+
+// A folder of Tesseract's hOCR pages, or of its ALTO pages, is a project as a
+// folder of work files is: each page's text is burned on its own page.
+TEST_F(BatchPageTest, BurnsAProjectOfHocrOrAltoPages) {
+    const std::string tesseract = std::string(LINTAVA_SOURCE_DIR) + "/tests/console/tesseract";
+    for (const std::string ending : {"hocr", "xml"}) {
+        SCOPED_TRACE(ending);
+        const fs::path project = dir.Path() / ending, output = dir.Path() / (ending + "-out");
+        fs::create_directories(project);
+        fs::create_directories(output);
+        for (const char* name : {"page-1.", "page-2."})
+            fs::copy_file(tesseract + "/" + name + ending, project / (name + ending));
+        const std::string book = dir / (ending + ".djvu");
+        ASSERT_TRUE(testsupport::MakeDjvuBook(book, 2, 1240, 1754));
+        BatchModePage* page = openFor(project.string(), output.string());
+        ASSERT_NE(page, nullptr);
+        if (page->bookCount() > 0) drive::Click(*page, P::kClearAll);
+        drive::Drop(frame, {book});
+        drive::Click(*page, P::kProcess);
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().at(0).text;
+        const std::string first = testsupport::RunCommand({"djvutxt", "--page=1", book}).out,
+                          second = testsupport::RunCommand({"djvutxt", "--page=2", book}).out;
+        EXPECT_NE(first.find("Digitising"), std::string::npos) << first;
+        EXPECT_EQ(first.find("Оцифровка"), std::string::npos);
+        EXPECT_NE(second.find("Оцифровка"), std::string::npos) << second;
+        EXPECT_EQ(second.find("Digitising"), std::string::npos);
+        EXPECT_TRUE(fs::exists(output / (ending + ".djvu.txt")));
+        backToModePage();
+    }
+}

@@ -365,3 +365,31 @@ TEST_F(ManualPageTest, ArchiverControlsWorkAsOnTheBatchPage) {
 }
 
 } // namespace
+
+// A folder of Tesseract's hOCR pages, or of its ALTO pages, is a project as a
+// folder of work files is: each page's text is burned on its own page.
+TEST_F(ManualPageTest, BurnsAProjectOfHocrOrAltoPages) {
+    const std::string tesseract = std::string(LINTAVA_SOURCE_DIR) + "/tests/console/tesseract";
+    for (const std::string ending : {"hocr", "xml"}) {
+        SCOPED_TRACE(ending);
+        const std::string project = dir / ending, book = dir / (ending + ".djvu");
+        std::filesystem::create_directories(project);
+        for (const char* name : {"page-1.", "page-2."})
+            std::filesystem::copy_file(tesseract + "/" + name + ending, project + "/" + name + ending);
+        std::filesystem::copy_file(std::string(LINTAVA_SOURCE_DIR) + "/samples/book.djvu", book);
+        ManualModePage* page = openFor(project, dir / (ending + ".txt"));
+        ASSERT_NE(page, nullptr);
+        drive::Click(*page, P::kBurn);
+        page->setText(P::kDjvu, book);
+        drive::Click(*page, P::kProcess);
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().at(0).text;
+        const std::string first = testsupport::RunCommand({"djvutxt", "--page=1", book}).out,
+                          second = testsupport::RunCommand({"djvutxt", "--page=2", book}).out;
+        EXPECT_NE(first.find("Digitising"), std::string::npos) << first;
+        EXPECT_EQ(first.find("Оцифровка"), std::string::npos);
+        EXPECT_NE(second.find("Оцифровка"), std::string::npos) << second;
+        EXPECT_EQ(second.find("Digitising"), std::string::npos);
+        EXPECT_EQ(testsupport::RunCommand({"djvutxt", "--page=3", book}).out, "");
+        backToModePage();
+    }
+}

@@ -16,6 +16,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -633,6 +635,110 @@ TEST_F(TextLayerPages, PagesTakeTheirTextsFromTheLanguagePack) {
     ASSERT_NE(remove, nullptr);
     EXPECT_EQ(remove->text(ids::remove_page::kFullRemoval), "Удалить &весь текстовый слой");
     Screenshot(frame.widget(), "remove-page-ru");
+}
+
+namespace markup {
+
+// The words of a djvused script or printed text layer, in order, each as
+// "<page>: <text> <xmin> <ymin> <xmax> <ymax>" (bottom-up, as DjVu keeps them;
+// pages as the "select" lines before them name them).
+std::vector<std::string> Words(const std::string& script) {
+    static const std::regex word(
+        R"re(select (\d+)|\(word (-?\d+) (-?\d+) (-?\d+) (-?\d+)\s+"((?:[^"\\]|\\.)*)")re");
+    // A word made of character zones reads as one string: "(char ... "a") (char ... "b")" -> "ab".
+    static const std::regex between(R"re("\)\s*\(char -?\d+ -?\d+ -?\d+ -?\d+ ")re"),
+        first(R"re(\(char -?\d+ -?\d+ -?\d+ -?\d+ ")re");
+    const std::string joined = std::regex_replace(std::regex_replace(script, between, ""), first, "\"");
+    std::vector<std::string> out;
+    std::string page = "1";
+    for (auto it = std::sregex_iterator(joined.begin(), joined.end(), word); it != std::sregex_iterator();
+         ++it) {
+        const std::smatch& m = *it;
+        if (m[1].matched) {
+            page = m[1];
+            continue;
+        }
+        // Either corner order: djvused takes both.
+        const int x1 = std::stoi(m[2]), y1 = std::stoi(m[3]), x2 = std::stoi(m[4]), y2 = std::stoi(m[5]);
+        out.push_back(page + ": " + testsupport::UnescapeDjvusedText(m[6]) + " " +
+                      std::to_string(std::min(x1, x2)) + " " + std::to_string(std::min(y1, y2)) + " " +
+                      std::to_string(std::max(x1, x2)) + " " + std::to_string(std::max(y1, y2)));
+    }
+    return out;
+}
+
+// A layer with the zones djvused keeps: columns, regions, paragraphs, lines
+// without word zones, characters, text that needs escaping, a Cyrillic word.
+const char* const kLayerScript =
+    "select 1\nset-txt\n"
+    "(page 0 0 1000 1400\n"
+    " (column 50 700 950 1350\n"
+    "  (region 50 1000 950 1350\n"
+    "   (para 50 1000 950 1350\n"
+    "    (line 100 1300 600 1340 (word 100 1300 250 1340 \"Tom\") (word 270 1300 300 1340 \"&\")\n"
+    "     (word 320 1300 600 1340 \"<Jerry>\"))\n"
+    "    (line 100 1200 700 1250 (word 100 1200 300 1250 \"\\320\\237\\321\\200\\320\\270\")\n"
+    "     (word 320 1205 700 1245 (char 320 1205 500 1245 \"a\") (char 500 1205 700 1245 \"b\")))))\n"
+    "  (region 50 700 950 900 (para 50 700 950 900 (line 60 800 900 850 (word 60 800 900 850 "
+    "\"\\\"q\\\"\"))))))\n"
+    ".\nselect 2\nset-txt\n"
+    "(page 0 0 1000 1400 (line 10 20 990 60 (word 10 20 400 60 \"second\") (word 420 25 990 55 \"page\")))\n"
+    ".\nsave\n";
+
+} // namespace markup
+
+// The hOCR and ALTO written beside the text file carry the book's words on
+// their boxes: quillet reads them back into a script that puts every word
+// where the book has it, and the ALTO is valid.
+TEST_F(TextLayerPages, ExtractWritesHocrAndAltoThatGiveBackTheBooksWords) {
+    const std::string book = work / "book.djvu";
+    ASSERT_TRUE(testsupport::MakeDjvuBook(book, 2));
+    testsupport::WriteFile(work / "layer.txt", markup::kLayerScript);
+    ASSERT_EQ(testsupport::BurnScript(book, work / "layer.txt").exitCode, 0);
+    const std::vector<std::string> layer = markup::Words("select 1\n" + testsupport::PageText(book, 1) +
+                                                         "select 2\n" + testsupport::PageText(book, 2));
+    ASSERT_EQ(layer.size(), 8u);
+    const fs::path out = work.Path() / "out";
+    fs::create_directories(out);
+
+    ExtractPage& page = openExtract();
+    page.addBook(book);
+    page.setText(ids::extract_page::kOutputFolder, out.string());
+    drive::Click(page, ids::extract_page::kWriteHocr);
+    drive::Click(page, ids::extract_page::kWriteAlto);
+    EXPECT_EQ(page.OnProcessExtract(), 1);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_FALSE(fs::exists(out / "book.djvu.html"));
+    EXPECT_TRUE(testsupport::WorkFilesIn(out.string()).empty());
+    for (const char* file : {"book.djvu.hocr", "book.djvu.xml"}) {
+        SCOPED_TRACE(file);
+        const auto back = testsupport::RunCommand({QUILLET_PATH, "-p", "1", (out / file).string()});
+        ASSERT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(markup::Words(back.out), layer);
+    }
+    const auto valid = testsupport::RunCommand(
+        {"xmllint", "--noout", "--schema",
+         std::string(LINTAVA_SOURCE_DIR) + "/tests/console/schemas/alto-v4-subset.xsd",
+         (out / "book.djvu.xml").string()});
+    EXPECT_EQ(valid.exitCode, 0) << valid.err;
+
+    // The choices are kept; a file that cannot be made is named, the other is written.
+    frame.destroy();
+    drive::Settle();
+    ExtractPage& again = openExtract();
+    EXPECT_TRUE(again.isChecked(ids::extract_page::kWriteHocr));
+    EXPECT_TRUE(again.isChecked(ids::extract_page::kWriteAlto));
+    fs::remove(out / "book.djvu.hocr");
+    BlockFile((out / "book.djvu.hocr").string());
+    fs::remove(out / "book.djvu.xml");
+    again.addBook(book);
+    EXPECT_EQ(again.OnProcessExtract(), 0);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(
+        prompts.messages()[0].text.starts_with("Can't write file:\n" + (out / "book.djvu.hocr").string()))
+        << prompts.messages()[0].text;
+    EXPECT_TRUE(fs::exists(out / "book.djvu.xml"));
+    EXPECT_TRUE(testsupport::WorkFilesIn(out.string()).empty());
 }
 
 } // namespace
