@@ -69,6 +69,8 @@ class LayoutReader {
     const std::string& documentName_;
     long lineNumber_ = 1;
     std::string lineText_;
+    std::string lastLine_; // the last text line read that held something, and its number
+    long lastLineNumber_ = 0;
 
     std::vector<Node> nodes_;
     int pageNumber_ = 0;
@@ -87,6 +89,10 @@ class LayoutReader {
 int LayoutReader::Get() {
     const int c = std::getc(input_);
     if (c == '\n') {
+        if (lineText_.find_first_not_of(" \t\r") != std::string::npos) {
+            lastLine_ = lineText_;
+            lastLineNumber_ = lineNumber_;
+        }
         ++lineNumber_;
         lineText_.clear();
     } else if (c != EOF && lineText_.size() < kReportedLineLimit) {
@@ -114,9 +120,15 @@ bool LayoutReader::Fail() {
     for (int c = std::getc(input_); c != EOF && c != '\n' && line.size() < kReportedLineLimit;
          c = std::getc(input_))
         line += static_cast<char>(c);
+    long number = lineNumber_;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) {
+        // The input ended inside an expression: the last line that held something.
+        line = lastLine_;
+        number = lastLineNumber_;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::fprintf(errors_, "\n>### Error in file: \"%s\"", documentName_.c_str());
-    std::fprintf(errors_, "\n>@@@ Invalid text layer in line %ld:\n\"%.400s\"", lineNumber_, line.c_str());
+    std::fprintf(errors_, "\n>@@@ Invalid text layer in line %ld:\n\"%.400s\"", number, line.c_str());
     return false;
 }
 

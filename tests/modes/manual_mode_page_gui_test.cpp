@@ -380,7 +380,7 @@ TEST_F(ManualPageTest, BurnsAProjectOfHocrOrAltoPages) {
         ManualModePage* page = openFor(project, dir / (ending + ".txt"));
         ASSERT_NE(page, nullptr);
         drive::Click(*page, P::kBurn);
-        page->setText(P::kDjvu, book);
+        page->setText(P::kDjvuFile, book);
         drive::Click(*page, P::kProcess);
         EXPECT_TRUE(prompts.messages().empty()) << prompts.messages().at(0).text;
         const std::string first = testsupport::RunCommand({"djvutxt", "--page=1", book}).out,
