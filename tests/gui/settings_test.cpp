@@ -268,18 +268,19 @@ namespace {
 // The names every key has in the file, spelt here on their own: a key the table
 // misspells is written under a name this list does not hold.
 const std::set<std::string> kFileKeys = {
-    "common/language",        "common/enghelp",       "common/wzip_path",    "common/wzip_ext",
-    "batch/proj_path",        "batch/outputpath",     "batch/djvupath",      "batch/decoderprj",
-    "batch/burnDjvu",         "batch/boolHyph",       "batch/boolIgnore",    "batch/boolTest",
-    "batch/boolGenHtml",      "batch/boolZipHtml",    "batch/directUTF8",    "batch/saveOcrLayer",
-    "batch/ocr_type",         "manual/Workpath",      "manual/Outputpath",   "manual/boolHyph",
-    "manual/boolIgnore",      "manual/boolTest",      "manual/boolGenHtml",  "manual/boolZipHtml",
-    "manual/directUTF8",      "manual/bBurnDjvu",     "burnocr/djvupath",    "burnocr/ocrpath",
-    "extract/outputpath",     "extract/cvthtml",      "extract/boolZipHtml", "dumppicture/proj_path",
-    "dumppicture/outputfile", "decoder/outformat",    "decoder/layer",       "decoder/dpi",
-    "decoder/hflip",          "decoder/vflip",        "decoder/rotangle",    "decoder/gray",
-    "decoder/bitonal",        "decoder/bitonallevel", "decoder/resizew",     "decoder/resizeh",
-    "decoder/outputpath",     "decoder/djvupath",     "decoder/disklimit",   "decoder/emptytiff",
+    "common/language",    "common/enghelp",        "common/wzip_path",       "common/wzip_ext",
+    "batch/proj_path",    "batch/outputpath",      "batch/djvupath",         "batch/decoderprj",
+    "batch/burnDjvu",     "batch/boolHyph",        "batch/boolIgnore",       "batch/boolTest",
+    "batch/boolGenHtml",  "batch/boolZipHtml",     "batch/directUTF8",       "batch/saveOcrLayer",
+    "batch/ocr_type",     "manual/Workpath",       "manual/Outputpath",      "manual/boolHyph",
+    "manual/boolIgnore",  "manual/boolTest",       "manual/boolGenHtml",     "manual/boolZipHtml",
+    "manual/directUTF8",  "manual/bBurnDjvu",      "burnocr/djvupath",       "burnocr/ocrpath",
+    "extract/outputpath", "extract/cvthtml",       "extract/boolZipHtml",    "extract/hocr",
+    "extract/alto",       "dumppicture/proj_path", "dumppicture/outputfile", "decoder/outformat",
+    "decoder/layer",      "decoder/dpi",           "decoder/hflip",          "decoder/vflip",
+    "decoder/rotangle",   "decoder/gray",          "decoder/bitonal",        "decoder/bitonallevel",
+    "decoder/resizew",    "decoder/resizeh",       "decoder/outputpath",     "decoder/djvupath",
+    "decoder/disklimit",  "decoder/emptytiff",
 };
 
 // "section/key" of every key=value line of a settings file.
