@@ -5,6 +5,7 @@
 #include "configure_zip.h"
 #include "conversion_dialog.h"
 #include "enter_folder.h"
+#include "file_filters.h"
 #include "ids/strings.h"
 #include "input_file_list.h"
 #include "job_options.h"
@@ -237,10 +238,9 @@ void BatchModePage::addChosenFiles() {
     storeFields();
     gui::BatchSettings& s = gui::AppSettings().batch;
     std::string chosen;
-    if (!gui::ChooseOpenFiles(
-            this, ids::text::kChooseDjvuFile, WithSlash(s.szDjvuPath), chosen,
-            {{"DJVU Files", "*.djvu;*.djv"}, {"PDF Files", "*.pdf"}, {"All Files (*.*)", "*.*"}},
-            kChosenFilesSize))
+    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, WithSlash(s.szDjvuPath), chosen,
+                              {gui::DjvuFilesFilter(), gui::PdfFilesFilter(), gui::AllFilesFilter()},
+                              kChosenFilesSize))
         return;
     const std::vector<std::string> paths = gui::SplitMultipleSelection(chosen);
     if (paths.empty()) return;
@@ -336,7 +336,7 @@ void BatchModePage::loadDecoderProject(const std::string* dropped) {
     if (dropped != nullptr) {
         path = *dropped;
     } else if (!gui::ChooseOpenFile(this, ids::text::kChooseDecoderProject, s.szDecoderPrj, path,
-                                    {{"Decoder projects", "*.dprj"}, {"All Files (*.*)", "*.*"}})) {
+                                    {gui::DecoderProjectsFilter(), gui::AllFilesFilter()})) {
         return;
     }
     s.szDecoderPrj = path;

@@ -2,6 +2,7 @@
 
 #include "burn.h"
 #include "choosers.h"
+#include "file_filters.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "path_names.h"
@@ -35,13 +36,12 @@ void BurnOcrPage::onCommand(int id, int code) {
     if (code != platform::Clicked) return;
     switch (id) {
     case kOcrBrowse:
-        // No text of its own asks for the OCR file: the project chooser's title serves.
-        browse(kOcrFile, ids::text::kChooseDecoderProject, settings.szOcrPath,
-               {{"OCR files (*,txt)", "*.txt"}, {"All Files (*.*)", "*.*"}});
+        browse(kOcrFile, ids::text::kChooseOcrFile, settings.szOcrPath,
+               {gui::TextFilesFilter(), gui::AllFilesFilter()});
         break;
     case kDjvuBrowse:
         browse(kDjvuFile, ids::text::kChooseDjvuFile, settings.szDjvuPath,
-               {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}});
+               {gui::DjvuFilesFilter(), gui::AllFilesFilter()});
         break;
     case kProcess:
         process();

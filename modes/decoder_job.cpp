@@ -7,6 +7,7 @@
 #include "choosers.h"
 #include "disk_space.h"
 #include "enter_folder.h"
+#include "file_filters.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
@@ -116,7 +117,7 @@ int DecoderPage::OnProcess() {
         std::optional<std::string> output;
         if (tools::GetDjvupages(b.szBookPath, count, output) < 1 || count == 0) {
             count = -1;
-            report.Append(gui::LangText2(ids::text::kNoPageCountLine).c_str());
+            report.Append(("\r\n" + gui::LangText2(ids::text::kNoPageCountLine)).c_str());
             report.Append(("\r\n   " + b.szBookPath).c_str());
             report.Append(kReportSeparator);
             countProblem();
@@ -164,14 +165,15 @@ int DecoderPage::OnProcess() {
                     status = tools::kToolCancelled;
                 if (k != lastErrorBook) report.Append(kReportSeparator);
                 if (status == tools::kToolCancelled) {
-                    report.Append(gui::LangText2(ids::text::kManyPagesMissingLine).c_str());
+                    report.Append(("\r\n" + gui::LangText2(ids::text::kManyPagesMissingLine)).c_str());
                     report.Append(("\r\n***     " + b.szBookPath).c_str());
                 } else if (status == tools::kToolFault) {
-                    report.Append(Format(ids::text::kPageFaultLine, std::to_string(page)).c_str());
-                    report.Append("\r\n  when extracting from file:");
+                    report.Append(("\r\n" + Format(ids::text::kPageFaultLine, std::to_string(page))).c_str());
+                    report.Append(("\r\n" + gui::LangText2(ids::text::kWhenExtractingLine)).c_str());
                     report.Append(("\r\n    " + b.szBookPath).c_str());
                 } else {
-                    report.Append(Format(ids::text::kPageExtractErrorLine, std::to_string(page)).c_str());
+                    report.Append(
+                        ("\r\n" + Format(ids::text::kPageExtractErrorLine, std::to_string(page))).c_str());
                     report.Append(("\r\n    " + b.szBookPath).c_str());
                 }
                 lastErrorBook = k;
@@ -219,8 +221,8 @@ int DecoderPage::OnProcess() {
 
 void DecoderPage::SaveProjectFile() {
     std::string file;
-    if (!gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, "", file,
-                             {{"Decoder projects", "*.dprj"}, {"All Files", "*.*"}}, "dprj"))
+    if (!gui::ChooseSaveFile(this, ids::text::kChooseProjectSaveFile, "", file,
+                             {gui::DecoderProjectsFilter(), gui::AllFilesFilter()}, "dprj"))
         return;
     if (bookCount() == 0) return;
     decoder::DecoderProjectFile project;

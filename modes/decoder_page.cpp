@@ -5,6 +5,7 @@
 #include "batch_folder.h"
 #include "choosers.h"
 #include "directory_walker.h"
+#include "file_filters.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "prompter.h"
@@ -27,8 +28,6 @@ constexpr int kOptionLast = kResizeHeight;
 
 // Room for the names the Add chooser returns.
 constexpr std::size_t kChosenNamesSize = 26000;
-
-const std::vector<platform::FileFilter> kDjvuFilter = {{"DJVU Files", "*.djvu;*.djv"}};
 
 // The decimal value at the start of a field's first `limit` characters, or
 // nothing when the field is empty.
@@ -245,8 +244,8 @@ void DecoderPage::addChosenBooks() {
     SaveShownRecord(listSelected(kBooks).empty() ? -1 : listCurrent(kBooks));
     std::string chosen;
     gui::DecoderSettings& settings = gui::AppSettings().decoder;
-    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, settings.szDjvuPath, chosen, kDjvuFilter,
-                              kChosenNamesSize))
+    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, settings.szDjvuPath, chosen,
+                              {gui::DjvuFilesFilter()}, kChosenNamesSize))
         return;
     for (const std::string& path : gui::SplitMultipleSelection(chosen)) {
         const std::size_t slash = path.rfind('/');

@@ -5,6 +5,7 @@
 #include "configure_zip.h"
 #include "conversion_dialog.h"
 #include "enter_folder.h"
+#include "file_filters.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "job_options.h"
@@ -157,12 +158,12 @@ void ManualModePage::onCommand(int id, int code) {
     case kOutputBrowse:
         chosen = text(kOutput);
         if (gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, FolderWithSlash(chosen), chosen,
-                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}, "txt"))
+                                {gui::TextFilesFilter(), gui::AllFilesFilter()}, "txt"))
             setText(kOutput, chosen);
         break;
     case kDjvuBrowse:
         if (gui::ChooseOpenFile(this, ids::text::kChooseDjvuFile, FolderWithSlash(text(kDjvuFile)), chosen,
-                                {{"DJVU Files", "*.djvu;*.djv"}, {"All Files (*.*)", "*.*"}}))
+                                {gui::DjvuFilesFilter(), gui::AllFilesFilter()}))
             setText(kDjvuFile, chosen);
         break;
     case kTestProject:

@@ -3,6 +3,7 @@
 #include "choosers.h"
 #include "conversion_dialog.h"
 #include "enter_folder.h"
+#include "file_filters.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "input_file_list.h"
@@ -69,7 +70,7 @@ void PictureDumpPage::onCommand(int id, int code) {
     case kOutputBrowse:
         chosen = text(kOutput);
         if (gui::ChooseSaveFile(this, ids::text::kChoosePictureInfoFile, FolderWithSlash(chosen), chosen,
-                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}, "txt"))
+                                {gui::TextFilesFilter(), gui::AllFilesFilter()}, "txt"))
             setText(kOutput, chosen);
         break;
     case kTestProject:

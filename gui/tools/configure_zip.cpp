@@ -1,6 +1,7 @@
 #include "configure_zip.h"
 
 #include "archiver.h"
+#include "file_filters.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_format.h"
@@ -29,7 +30,7 @@ void ConfigureZipDialog::onCommand(int id, int code) {
         request.mode = platform::FileMode::Open;
         request.title = gui::LangText(ids::text::kChooseZipFolder);
         request.initialFolder = gui::AppSettings().common.szWzipPath;
-        request.filters = {{"EXE Files", "*.exe"}, {"All Files (*.*)", "*.*"}};
+        request.filters = {gui::AllFilesFilter()};
         std::vector<std::string> chosen = platform::ChooseFiles(this, request);
         if (!chosen.empty()) setText(kPath, chosen.front());
     } else if (id == platform::IdOk) {
@@ -61,7 +62,8 @@ void CompressHtml(platform::Dialog* owner, const std::string& htmlPath) {
     struct stat info {};
     if (stat(htmlPath.c_str(), &info) != 0) {
         platform::MessageBox(owner, FormatMessage(gui::LangText(ids::text::kHtmlFileNotFound), {htmlPath}),
-                             "WinZip", platform::MbOk | platform::MbIconWarning);
+                             gui::LangText(ids::text::kWarningCaption),
+                             platform::MbOk | platform::MbIconWarning);
         return;
     }
     const gui::CommonSettings& settings = gui::AppSettings().common;

@@ -235,7 +235,7 @@ TEST_F(DecoderPageTest, LowDiskSpacePausesTheRunUntilContinued) {
     const std::string out = outputFolder();
     page->setText(page_ids::kOutputFolder, out);
     page->onDrop({source});
-    // 5 MB free against the default limit of 10 Mb, then plenty.
+    // 5 MB free against the default limit of 10 MB, then plenty.
     int queries = 0;
     modes::SetFreeSpaceQuery([&queries](const std::string&) -> std::optional<std::uint64_t> {
         return ++queries == 1 ? 5ull << 20 : 100ull << 30;

@@ -300,7 +300,7 @@ TEST_F(TextLayerPages, ExtractStopsWhenDjvusedIsMissing) {
         EXPECT_EQ(page.OnProcessExtract(), 0);
     }
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
+    EXPECT_EQ(prompts.messages()[0].text, "djvused missing: install the Debian package djvulibre-bin");
     EXPECT_EQ(ReadFile(work / "first.djvu.txt"), "select; remove-txt\r\n");
     EXPECT_FALSE(fs::exists(work / "second.djvu.txt"));
     EXPECT_TRUE(page.isEnabled(kProcess));
@@ -403,7 +403,7 @@ TEST_F(TextLayerPages, RemoveNeverLeavesABrokenBook) {
         EXPECT_EQ(page.OnProcessRemove(), 0);
     }
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
+    EXPECT_EQ(prompts.messages()[0].text, "djvused missing: install the Debian package djvulibre-bin");
     EXPECT_EQ(ReadFile(shortBook), shortBefore);
 }
 
@@ -433,7 +433,7 @@ TEST_F(TextLayerPages, PagesTakeTheirTextsFromTheLanguagePack) {
     writeSettings("[common]\nlanguage=Русский\n");
     ExtractPage& extract = openExtract();
     EXPECT_EQ(frame.text(gui::WizardFrame::kTitleLine), gui::LangText(ids::text::kExtractPageTitle));
-    EXPECT_EQ(extract.text(ids::extract_page::kPageRange), "Диапазон &страниц:");
+    EXPECT_EQ(extract.text(ids::extract_page::kPageRange), "Диапазон с&траниц:");
     EXPECT_EQ(extract.control(ids::extract_page::kOutputFolder)->accessibleName().toStdString(),
               "Папка для результатов:");
     extract.addBook(work / "книга.djvu");
@@ -445,7 +445,7 @@ TEST_F(TextLayerPages, PagesTakeTheirTextsFromTheLanguagePack) {
     drive::Settle();
     auto* remove = dynamic_cast<RemovePage*>(frame.currentPage());
     ASSERT_NE(remove, nullptr);
-    EXPECT_EQ(remove->text(ids::remove_page::kFullRemoval), "Удалить &весь текстовый слой");
+    EXPECT_EQ(remove->text(ids::remove_page::kFullRemoval), "Удалить весь текстовый сло&й");
     Screenshot(frame.widget(), "remove-page-ru");
 }
 

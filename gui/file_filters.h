@@ -1,0 +1,14 @@
+// The file kinds the choosers offer, named in the interface's language.
+#pragma once
+
+#include "prompter.h"
+
+namespace gui {
+
+platform::FileFilter AllFilesFilter();        // every file: "*"
+platform::FileFilter DjvuFilesFilter();       // *.djvu, *.djv
+platform::FileFilter TextFilesFilter();       // *.txt
+platform::FileFilter PdfFilesFilter();        // *.pdf
+platform::FileFilter DecoderProjectsFilter(); // *.dprj
+
+} // namespace gui
