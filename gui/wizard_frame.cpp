@@ -81,6 +81,8 @@ void WizardFrame::onInit() {
     ReadHelpSetting();
     checkRadio(kRussianHelp, kRadioEnd, AppSettings().common.bEnglishHelp == 1 ? kEnglishHelp : kRussianHelp);
     FillLanguageList();
+    // Until the person chooses a help language, the help speaks the interface's.
+    if (!HelpSettingSaved()) FollowLanguageWithHelp();
     setControlFont(kTitleLine, hTitleFont);
     setTitle(AppTitle());
     setText(kContactLine, std::string("mailto: ") + kContactAddress);
@@ -110,10 +112,25 @@ void WizardFrame::ChooseLanguageItem(int item) {
     const auto& packs = Lang().Languages();
     if (data <= 0 || static_cast<std::size_t>(data) > packs.size()) return;
     listSetCurrent(kLanguageList, item);
-    Lang().LoadPack(&packs[static_cast<std::size_t>(data - 1)]);
+    if (Lang().LoadPack(&packs[static_cast<std::size_t>(data - 1)]))
+        packPath_ = packs[static_cast<std::size_t>(data - 1)].path;
     ApplyToDialog(*this, "main_DLG");
     RefreshFrameTexts();
     RefreshPageTexts();
+}
+
+void WizardFrame::FollowLanguageWithHelp() {
+    // A pack names its help language in its [common] "help" key; English otherwise.
+    const std::string help =
+        packPath_.empty() ? std::string() : GetPrivateProfileString("common", "help", "", 8, packPath_);
+    SetEnglishHelp(help != "ru");
+}
+
+void WizardFrame::SetEnglishHelp(bool english) {
+    CommonSettings& c = AppSettings().common;
+    c.bEnglishHelp = english ? 1 : 0;
+    c.szHelpFile = english ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
+    checkRadio(kRussianHelp, kRadioEnd, english ? kEnglishHelp : kRussianHelp);
 }
 
 void WizardFrame::RefreshFrameTexts() {
@@ -138,6 +155,9 @@ void WizardFrame::ShowWizardPage(int index) {
     }
     if (!page_) return;
     page_->widget()->show();
+    // A page opens with the focus on its own first control, never on the frame's
+    // language list, where an arrow key would switch the whole program's language.
+    page_->focusFirstControl();
 }
 
 void WizardFrame::RefreshPageTexts() {
@@ -174,10 +194,7 @@ void WizardFrame::onCommand(int id, int code) {
         break;
     case kRussianHelp:
     case kEnglishHelp: {
-        checkRadio(kRussianHelp, kRadioEnd, id);
-        CommonSettings& c = AppSettings().common;
-        c.bEnglishHelp = isChecked(kEnglishHelp) ? 1 : 0;
-        c.szHelpFile = c.bEnglishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
+        SetEnglishHelp(id == kEnglishHelp);
         break;
     }
     case kExit:
@@ -190,6 +207,7 @@ void WizardFrame::onCommand(int id, int code) {
                 AppSettings().common.szLanguage = CutUtf8(listText(kLanguageList, item), 39);
                 WriteLanguageSetting();
                 ChooseLanguageItem(item);
+                FollowLanguageWithHelp();
             }
         }
         break;

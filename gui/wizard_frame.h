@@ -74,10 +74,14 @@ class WizardFrame : public platform::Dialog {
   private:
     void FillLanguageList();
     void ChooseLanguageItem(int item);
+    // Selects the help that goes with the interface's language.
+    void FollowLanguageWithHelp();
+    void SetEnglishHelp(bool english);
     // Exit and the close box: at once, or after the page's run has ended.
     void Exit();
     void EndWhenPageMayClose();
     std::unique_ptr<WizardPage> page_;
+    std::string packPath_; // the pack in use, or empty for the built-in texts
     QPointer<QAction> about_;
     bool exitPending_ = false;
     QPointer<QTimer> exitWait_;

@@ -128,6 +128,9 @@ class Dialog {
     // Checks `id` and clears the other radios of first..last.
     void checkRadio(int first, int last, int id);
     void focus(int id);
+    // Unless one of the dialog's own controls holds its window's focus already,
+    // gives it to the first one in tab order that takes focus by Tab.
+    void focusFirstControl();
     void setControlFont(int id, const QFont& font);
     // Width in pixels of `text` in the control's font.
     int textWidth(int id, const std::string& text) const;

@@ -165,6 +165,19 @@ void Dialog::focus(int id) {
     if (QWidget* c = control(id)) c->setFocus(Qt::OtherFocusReason);
 }
 
+void Dialog::focusFirstControl() {
+    if (!widget_) return;
+    QWidget* window = widget_->window();
+    if (QWidget* held = window->focusWidget(); held && widget_->isAncestorOf(held)) return;
+    for (QWidget* w = widget_->nextInFocusChain(); w && w != widget_; w = w->nextInFocusChain()) {
+        if (widget_->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(window) &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void Dialog::setControlFont(int id, const QFont& font) {
     if (QWidget* c = control(id)) c->setFont(font);
 }
