@@ -8,6 +8,7 @@
 #include "private_profile.h"
 #include "program_paths.h"
 #include "prompter.h"
+#include "qt_translations.h"
 #include "settings.h"
 
 #include <QAction>
@@ -112,18 +113,23 @@ void WizardFrame::ChooseLanguageItem(int item) {
     const auto& packs = Lang().Languages();
     if (data <= 0 || static_cast<std::size_t>(data) > packs.size()) return;
     listSetCurrent(kLanguageList, item);
-    if (Lang().LoadPack(&packs[static_cast<std::size_t>(data - 1)]))
+    if (Lang().LoadPack(&packs[static_cast<std::size_t>(data - 1)])) {
         packPath_ = packs[static_cast<std::size_t>(data - 1)].path;
+        platform::UseQtTranslations(PackLocale());
+    }
     ApplyToDialog(*this, "main_DLG");
     RefreshFrameTexts();
     RefreshPageTexts();
 }
 
+std::string WizardFrame::PackLocale() const {
+    // A pack names its language's code in the [common] "locale" key.
+    return packPath_.empty() ? std::string() : GetPrivateProfileString("common", "locale", "", 16, packPath_);
+}
+
 void WizardFrame::FollowLanguageWithHelp() {
-    // A pack names its help language in its [common] "help" key; English otherwise.
-    const std::string help =
-        packPath_.empty() ? std::string() : GetPrivateProfileString("common", "help", "", 8, packPath_);
-    SetEnglishHelp(help != "ru");
+    // There are Russian and English help files; every other language gets the English one.
+    SetEnglishHelp(PackLocale() != "ru");
 }
 
 void WizardFrame::SetEnglishHelp(bool english) {
@@ -249,6 +255,7 @@ void WizardFrame::EndWhenPageMayClose() {
 }
 
 void WizardFrame::onDestroy() {
+    platform::UseQtTranslations(""); // message boxes after the frame speak Qt's English again
     WriteHelpSetting();
 }
 

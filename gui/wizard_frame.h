@@ -77,6 +77,7 @@ class WizardFrame : public platform::Dialog {
     // Selects the help that goes with the interface's language.
     void FollowLanguageWithHelp();
     void SetEnglishHelp(bool english);
+    std::string PackLocale() const; // the pack's "locale", or empty
     // Exit and the close box: at once, or after the page's run has ended.
     void Exit();
     void EndWhenPageMayClose();

@@ -213,7 +213,8 @@ int DecoderPage::OnProcess() {
     if (progress.exists()) progress.destroy();
     enable(kSaveProject, processed > 0);
     if (processed > 0 &&
-        platform::MessageBox(this, gui::LangText2(ids::text::kSaveProjectQuestion), "Decoder",
+        platform::MessageBox(this, gui::LangText(ids::text::kSaveProjectQuestion),
+                             gui::LangText2(ids::text::kDecoderPageTitle),
                              platform::MbYesNo | platform::MbIconQuestion) == platform::IdYes)
         SaveProjectFile();
     return finish(stopped ? 0 : 1);

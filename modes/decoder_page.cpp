@@ -123,7 +123,10 @@ void DecoderPage::onInit() {
     setText(kPrefix, "a");
     choosePrefixMode(kNameLetters);
     for (const char* format : decoder::kOutFormats) listAdd(kOutFormat, format);
-    for (const char* layer : decoder::kLayers) listAdd(kLayer, layer);
+    // The layers by name in the interface's language, in the order of decoder::kLayers.
+    for (int id : {ids::text::kLayerAll, ids::text::kLayerMask, ids::text::kLayerForeground,
+                   ids::text::kLayerBackground})
+        listAdd(kLayer, gui::LangText(id));
     for (const char* angle : decoder::kRotations) listAdd(kRotate, angle);
     limitText(kPageRange, 100);
     limitText(kDpi, 4);

@@ -118,7 +118,7 @@ void PictureDumpPage::process() {
     readFields();
     const gui::DumpSettings& settings = gui::AppSettings().dump;
     if (PathExists(settings.szOutputFile) &&
-        platform::MessageBox(this, "Output file already exist. Overwrite?", "Lintava",
+        platform::MessageBox(this, gui::LangText(ids::text::kOverwriteQuestion), "Lintava",
                              platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
         return;
     if (!gui::EnterFolder(settings.szProjPath)) {

@@ -14,6 +14,7 @@ packages=(
   clang clang-format libclang-rt-14-dev llvm lld
   djvulibre-bin libdjvulibre-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev
+  qt6-translations-l10n
   libegl-dev libglu1-mesa-dev
   libtiff-dev libjpeg-dev libpoppler-cpp-dev libzip-dev
   hyperfine xvfb xauth imagemagick ghostscript zip unzip fonts-dejavu-core python3
