@@ -11,6 +11,7 @@
 #include "qt_translations.h"
 #include "settings.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontDatabase>
 #include <QLayout>
@@ -151,6 +152,7 @@ void WizardFrame::ShowWizardPage(int index) {
         page_.reset();
     }
     nCurrentPage = index;
+    SetRunSummary("");
     show(kPositionBox, false);
     enable(kPositionBox, true);
     if (const PageInfo* info = FindPage(index)) {
@@ -180,6 +182,15 @@ void WizardFrame::OpenHelp(int context) {
     if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context,
                                  LangText(ids::text::kHelpWindowTitle)))
         bHelpOpen = true;
+}
+
+void WizardFrame::SetRunSummary(const std::string& text) {
+    setText(kRunSummary, text);
+    // Screen readers announce it as they announce a message.
+    if (QWidget* line = control(kRunSummary); line && !text.empty()) {
+        QAccessibleEvent event(line, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void WizardFrame::CloseHelp() {

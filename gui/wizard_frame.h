@@ -35,6 +35,7 @@ class WizardFrame : public platform::Dialog {
         kCreditProgram = ids::wizard_frame::kCreditProgram,
         kCreditYears = ids::wizard_frame::kCreditYears,
         kCreditThanks = ids::wizard_frame::kCreditThanks,
+        kRunSummary = ids::wizard_frame::kRunSummary,
     };
     static constexpr int kAboutCommand = 0x7FFF;
     static constexpr const char* kContactAddress = "lintava@example.org";
@@ -51,6 +52,8 @@ class WizardFrame : public platform::Dialog {
     void RefreshFrameTexts();
     // Help: context 0 is the contents, 1 to 7 the pages.
     void OpenHelp(int context);
+    // The line that tells what the last run did; empty hides it.
+    void SetRunSummary(const std::string& text);
     void CloseHelp();
 
     WizardPage* currentPage() const { return page_.get(); }

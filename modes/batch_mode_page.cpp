@@ -15,6 +15,7 @@
 #include "path_names.h"
 #include "project_file.h"
 #include "prompter.h"
+#include "run_summary.h"
 #include "settings.h"
 #include "sort_list_box.h"
 #include "wait_window.h"
@@ -416,8 +417,10 @@ void BatchModePage::testProject() {
     if (!engine::SetJobOptions(1, 1, s.bIgnore, s.bHyph, s.szProjPath, s.szOutputPath, 0, 0, s.bDirectUtf8))
         return;
     int result = 0;
-    RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), startPage_, 0, 1, 1, &result,
-                        0, nullptr, 0);
+    if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), startPage_, 0, 1, 1,
+                            &result, 0, nullptr, 0) == 0 &&
+        result == 0)
+        ShowProjectChecked(LastRunPages());
 }
 
 void BatchModePage::process() {
@@ -476,6 +479,7 @@ void BatchModePage::process() {
     updateButtons();
     int cursor = startPage_;
     bool stopped = false;
+    RunSummary summary{0, 0, 0, 0};
     // The entries are copied: a run keeps the window alive, and the list may not
     // change under it, but copies make that certain.
     std::vector<std::pair<std::string, decoder::BatchBook>> books;
@@ -496,10 +500,20 @@ void BatchModePage::process() {
                                                      entry.missingPages.data(), save && s.bGenHtml);
             stopped = returned != 0;
             if (returned == 0 && result == 0) {
+                ++summary.books;
+                summary.pages += LastRunPages();
+                if (save) summary.filesWritten += s.bGenHtml ? 2 : 1; // the script and its HTML page
                 if (save && s.bGenHtml && s.bZipHtml && tools::ArchiverConfigured())
                     tools::CompressHtml(this, working + "/" + name + ".html");
-                if (s.bBurnDjvu && IsDjvuName(name) && PathExists(script))
-                    tools::fnBurnDjvuFile(this, entry.path, script); // a failure is shown; the batch goes on
+                if (s.bBurnDjvu && IsDjvuName(name) && PathExists(script)) {
+                    // A failure is shown; the batch goes on.
+                    if (tools::fnBurnDjvuFile(this, entry.path, script))
+                        ++summary.filesWritten;
+                    else
+                        ++summary.failures;
+                }
+            } else if (!stopped) {
+                ++summary.failures;
             }
         }
         // Scripts in the temporary folder never stay, converted or not.
@@ -510,6 +524,8 @@ void BatchModePage::process() {
     if (exists()) {
         updateButtons();
         acceptDrops(true);
+        summary.stopped = stopped;
+        ShowRunSummary(summary);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "path_names.h"
+#include "run_summary.h"
 #include "settings.h"
 
 namespace modes {
@@ -81,9 +82,11 @@ void BurnOcrPage::process() {
     const std::string ocr = text(kOcrFile), book = text(kDjvuFile);
     acceptFrameDrops(false);
     burning_ = true;
-    tools::fnBurnDjvuFile(this, book, ocr);
+    const int burned = tools::fnBurnDjvuFile(this, book, ocr);
     burning_ = false;
     acceptFrameDrops(true);
+    // A failure has been told already; a success gets its line.
+    if (burned && exists()) ShowRunSummary({1, -1, 1, 0});
 }
 
 } // namespace modes

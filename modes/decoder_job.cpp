@@ -19,6 +19,7 @@
 #include "project_file.h"
 #include "prompter.h"
 #include "pump_wait.h"
+#include "run_summary.h"
 #include "settings.h"
 #include "text_buffer.h"
 
@@ -92,7 +93,7 @@ int DecoderPage::OnProcess() {
     progress.progressSetPos(window::kBooksBar, 0);
     progress.setText(window::kProcessed, "0");
     progress.setText(window::kProblems, "0");
-    int processed = 0, problems = 0, lastErrorBook = 0;
+    int processed = 0, problems = 0, lastErrorBook = 0, blankPages = 0;
     std::string lastOutputName;
     gui::TextBuffer report;
     const std::string decoderFolder = gui::GetModuleDir() + decoder::kDecoderFolder;
@@ -179,7 +180,10 @@ int DecoderPage::OnProcess() {
                 lastErrorBook = k;
                 // Without an earlier image (the run's first page failed) the blank page
                 // takes the default size, so that no page goes missing from the folder.
-                if (createMissing_) WriteBlankPage(lastOutputName, outputName);
+                if (createMissing_) {
+                    WriteBlankPage(lastOutputName, outputName);
+                    ++blankPages;
+                }
             }
             lastOutputName = outputName;
             if (count != -1) progress.progressStepIt(window::kPageBar);
@@ -211,6 +215,12 @@ int DecoderPage::OnProcess() {
         while (!progress.closed() && !progress.stopped()) tools::PumpMessagesFor(300);
     }
     if (progress.exists()) progress.destroy();
+    if (exists()) {
+        // One image per decoded page, and a blank one for each page put in place of a failed one.
+        RunSummary summary{stopped ? -1 : books, processed, processed + blankPages, problems};
+        summary.stopped = stopped;
+        ShowRunSummary(summary);
+    }
     enable(kSaveProject, processed > 0);
     if (processed > 0 &&
         platform::MessageBox(this, gui::LangText(ids::text::kSaveProjectQuestion),

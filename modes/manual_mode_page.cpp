@@ -12,6 +12,7 @@
 #include "language_pack.h"
 #include "path_names.h"
 #include "prompter.h"
+#include "run_summary.h"
 #include "settings.h"
 
 namespace modes {
@@ -256,10 +257,14 @@ void ManualModePage::process() {
     }
     if (returned != 0) return;
 
+    const int pages = LastRunPages();
     acceptDrops(false);
     const bool done =
         !settings.bBurnDjvu || tools::fnBurnDjvuFile(this, fields.djvuPath, settings.szOutputPath);
     acceptDrops(true);
+    if (!exists()) return;
+    ShowRunSummary(
+        {1, pages, (settings.bGenHtml ? 2 : 1) + (settings.bBurnDjvu && done ? 1 : 0), done ? 0 : 1});
     if (done) {
         fields.fromPage = last + 1;
         fields.toPage = last + 1;
@@ -279,8 +284,10 @@ void ManualModePage::testProject() {
                                settings.bDirectUtf8))
         return;
     int result = 0;
-    RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), 0, 0, 1, 1, &result, 0,
-                        nullptr, 0);
+    if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), 0, 0, 1, 1, &result, 0,
+                            nullptr, 0) == 0 &&
+        result == 0)
+        ShowProjectChecked(LastRunPages());
 }
 
 } // namespace modes

@@ -11,6 +11,7 @@
 #include "language_pack.h"
 #include "path_names.h"
 #include "prompter.h"
+#include "run_summary.h"
 #include "settings.h"
 
 #include <cstdio>
@@ -100,18 +101,21 @@ void PictureDumpPage::testProject() {
     readFields();
     const gui::DumpSettings& settings = gui::AppSettings().dump;
     if (settings.szProjPath.empty()) {
-        error("Path/File name not selected", kProject);
+        error(gui::LangText(ids::text::kPathNotSelected).c_str(), kProject);
         return;
     }
     const int pages = projectPages();
     if (pages < 0) return;
     if (pages == 0) {
-        error("No FineReader work files in specified directory", kProject);
+        error(gui::LangText(ids::text::kNoWorkFiles).c_str(), kProject);
         return;
     }
     if (!engine::SetJobOptions(1, 1, 0, 0, settings.szProjPath, settings.szOutputFile, 0, 0, 1)) return;
     int result = 0;
-    RunConversionDialog(this, "<<FineReader project>>", 1, 0, 1, 1, &result, 0, nullptr, 0);
+    if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), 1, 0, 1, 1, &result, 0,
+                            nullptr, 0) == 0 &&
+        result == 0)
+        ShowProjectChecked(LastRunPages());
 }
 
 void PictureDumpPage::process() {
@@ -134,8 +138,13 @@ void PictureDumpPage::process() {
     if (job.fpPictures == nullptr) return;
     if (engine::SetJobOptions(1, 0, 0, 1, settings.szProjPath, script, 1, 1, 1)) {
         int result = 0;
-        RunConversionDialog(this, "!", 1, pages, 0, 0, &result, 0, nullptr, 0);
+        const int returned = RunConversionDialog(this, "!", 1, pages, 0, 0, &result, 0, nullptr, 0);
         std::remove(script.c_str());
+        if (exists()) {
+            RunSummary summary{-1, LastRunPages(), result == 0 ? 1 : 0, result == 0 ? 0 : 1};
+            summary.stopped = returned != 0 && result == 0;
+            ShowRunSummary(summary);
+        }
     }
     engine::CloseUnlessStandard(job.fpPictures);
 }

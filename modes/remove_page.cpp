@@ -1,5 +1,7 @@
 #include "remove_page.h"
 
+#include "run_summary.h"
+
 #include "djvused_keeping_alive.h"
 #include "path_names.h"
 
@@ -112,12 +114,16 @@ int RemovePage::OnProcessRemove() {
     progressSetPos(kProgress, 0);
 
     int result = 1;
+    RunSummary summary{0, -1, 0, 0};
     for (int i = 0; i < books && !runAbandoned(); ++i) {
         setText(kStatusLine, bookName(i));
         if (!removeFromBook(i, firstPage, lastPage)) {
             result = 0;
+            ++summary.failures;
             break;
         }
+        ++summary.books;
+        ++summary.filesWritten; // the book, saved without the text
         progressSetPos(kProgress, i + 1);
     }
 
@@ -129,6 +135,8 @@ int RemovePage::OnProcessRemove() {
     setText(kStatusLine, "");
     acceptFrameDrops(true);
     updateControls();
+    summary.stopped = summary.books + summary.failures < books && result;
+    ShowRunSummary(summary);
     return result;
 }
 

@@ -256,6 +256,9 @@ TEST_F(BatchPageTest, TwoBooksTakeTheirRunsOfTheProjectPassingOverMissingPages) 
     EXPECT_TRUE(fs::exists(fs::path(output) / "first.djvu.txt"));
     EXPECT_TRUE(fs::exists(fs::path(output) / "second.djvu.txt"));
     EXPECT_TRUE(frame.acceptsDrops());
+    // Two scripts and two burned books.
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary),
+              "Done — books: 2, pages: 18, files written: 4, failures: 0.");
 }
 
 // The page arithmetic of a run: L = start page + list total - 1 against the
@@ -422,6 +425,8 @@ TEST_F(BatchPageTest, ABookThatFailsToBurnStaysAsItWasAndTheNextIsBurned) {
     EXPECT_EQ(testsupport::ReadFile(shortBook), before);
     EXPECT_NE(djvutext(next).find(WordAt(4)), std::string::npos);
     EXPECT_NE(djvutext(next).find(WordAt(5)), std::string::npos);
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary),
+              "Done — books: 2, pages: 5, files written: 3, failures: 1.");
 }
 
 TEST_F(BatchPageTest, ChecksStopTheRunWithTheirMessage) {

@@ -185,6 +185,8 @@ TEST_F(DecoderPageTest, ThreeBooksWithADamagedPageFillTheFolderAndTheProject) {
     EXPECT_EQ(height, 600);
     EXPECT_EQ(xdpi, 300);
     EXPECT_TRUE(page->isEnabled(page_ids::kSaveProject));
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary),
+              "Done — books: 3, pages: 5, files written: 6, failures: 1.");
 
     decoder::DecoderProjectFile reader;
     ASSERT_TRUE(reader.Open(project));

@@ -4,6 +4,7 @@
 
 #include "decoding_window.h"
 #include "ids/controls.h"
+#include "run_summary.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@
 namespace {
 
 using FramePagesTest = PageTest;
+namespace drive = platform::testing;
 
 struct PageFirstControl {
     const char* page;
@@ -153,4 +155,27 @@ TEST_F(FramePagesTest, InRussianNoWindowShowsAnEnglishWord) {
             EXPECT_FALSE(l->text().contains(QLatin1String(w))) << l->text().toStdString();
     for (QAbstractButton* b : chooser.findChildren<QAbstractButton*>())
         EXPECT_NE(b->text(), QStringLiteral("Cancel"));
+}
+
+TEST_F(FramePagesTest, TestProjectSaysWhatItFoundAndSummariesSpeakRussian) {
+    const std::string project = makeProject("project", 3);
+    gui::WizardPage* page = openPage<gui::WizardPage>(ids::mode_page::kBatchModeButton);
+    ASSERT_NE(page, nullptr);
+    drive::Type(*page, ids::batch_mode_page::kProject, project);
+    drive::Click(*page, ids::batch_mode_page::kTestProject);
+    drive::Settle();
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary),
+              "Project checked: 3 work files read without errors.");
+    backToModePage();
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary), ""); // a new page starts without it
+
+    installShippedPack("Russian.ini");
+    gui::Lang().ScanLanguages();
+    ASSERT_EQ(gui::Lang().LoadPack(&gui::Lang().Languages().front()), 1);
+    EXPECT_EQ(modes::FormatRunSummary({2, 18, 4, 0}),
+              "Готово — книг: 2, страниц: 18, записано файлов: 4, ошибок: 0.");
+    modes::RunSummary stopped{-1, 7, 7, 1};
+    stopped.stopped = true;
+    EXPECT_EQ(modes::FormatRunSummary(stopped), "Остановлено — страниц: 7, записано файлов: 7, ошибок: 1.");
 }

@@ -182,6 +182,7 @@ TEST_F(TextLayerPages, ExtractWritesEachBooksTextFileAndItsHtml) {
     EXPECT_FALSE(page.isShown(ids::extract_page::kProgressControls));
     EXPECT_TRUE(page.isEnabled(kProcess));
     EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary), "Done — books: 2, files written: 4, failures: 0.");
 
     EXPECT_EQ(ReadFile(work / "out/mixed.djvu.txt"), PerPageFile(mixed));
     EXPECT_EQ(ReadFile(work / "out/lined.djvu.txt"), PerPageFile(lined));
