@@ -83,12 +83,29 @@ void WizardFrame::onInit() {
     ReadHelpSetting();
     checkRadio(kRussianHelp, kRadioEnd, AppSettings().common.bEnglishHelp == 1 ? kEnglishHelp : kRussianHelp);
     FillLanguageList();
+    FitPageAreaToEveryPage();
     // Until the person chooses a help language, the help speaks the interface's.
     if (!HelpSettingSaved()) FollowLanguageWithHelp();
     setControlFont(kTitleLine, hTitleFont);
     setTitle(AppTitle());
     setText(kContactLine, std::string("mailto: ") + kContactAddress);
     ShowWizardPage(0);
+}
+
+void WizardFrame::FitPageAreaToEveryPage() {
+    // The frame keeps one size from page to page: the page area holds the
+    // largest page in the current language.
+    QSize largest;
+    for (int index = 0; FindPage(index) != nullptr; ++index) {
+        const PageInfo* info = FindPage(index);
+        platform::Dialog page(info->dialogId);
+        if (!page.createModeless(nullptr)) continue;
+        ApplyToDialog(page, info->section);
+        if (QLayout* layout = page.widget()->layout()) layout->activate(); // after the texts changed
+        largest = largest.expandedTo(page.widget()->sizeHint());
+        page.destroy();
+    }
+    if (QWidget* area = control(kPositionBox)->parentWidget()) area->setMinimumSize(largest);
 }
 
 void WizardFrame::FillLanguageList() {
@@ -224,6 +241,7 @@ void WizardFrame::onCommand(int id, int code) {
                 AppSettings().common.szLanguage = CutUtf8(listText(kLanguageList, item), 39);
                 WriteLanguageSetting();
                 ChooseLanguageItem(item);
+                FitPageAreaToEveryPage();
                 FollowLanguageWithHelp();
             }
         }

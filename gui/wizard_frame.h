@@ -77,6 +77,7 @@ class WizardFrame : public platform::Dialog {
   private:
     void FillLanguageList();
     void ChooseLanguageItem(int item);
+    void FitPageAreaToEveryPage();
     // Selects the help that goes with the interface's language.
     void FollowLanguageWithHelp();
     void SetEnglishHelp(bool english);

@@ -1,5 +1,5 @@
 // The frame with every workflow page: where the keyboard focus lands when a
-// page opens, and every window in Russian.
+// page opens, the frame's one size, run summaries, and every window in Russian.
 #include "page_fixture.h"
 
 #include "decoding_window.h"
@@ -178,4 +178,26 @@ TEST_F(FramePagesTest, TestProjectSaysWhatItFoundAndSummariesSpeakRussian) {
     modes::RunSummary stopped{-1, 7, 7, 1};
     stopped.stopped = true;
     EXPECT_EQ(modes::FormatRunSummary(stopped), "Остановлено — страниц: 7, записано файлов: 7, ошибок: 1.");
+}
+
+TEST_F(FramePagesTest, OneFrameSizeForEveryPageThatFitsALaptopScreen) {
+    installShippedPack("English.ini");
+    installShippedPack("Russian.ini");
+    for (const char* language : {"English", "Русский"}) {
+        writeSettings(std::string("[common]\nlanguage=") + language + "\n");
+        if (frame.exists()) frame.destroy();
+        openPage<gui::WizardPage>(ids::mode_page::kBatchModeButton);
+        backToModePage();
+        frame.widget()->show();
+        drive::Settle();
+        const QSize modePage = frame.widget()->size();
+        for (const PageFirstControl& p : kPages) {
+            openPage<gui::WizardPage>(p.modeButton);
+            EXPECT_EQ(frame.widget()->size(), modePage) << language << " " << p.page;
+            backToModePage();
+        }
+        // 1366 x 768 with a panel: at most 700 pixels with a title bar of about 30.
+        EXPECT_LE(modePage.height(), 670) << language;
+        EXPECT_LE(modePage.width(), 1366) << language;
+    }
 }
