@@ -195,7 +195,8 @@ class Dialog {
     bool ended_ = false;
     int endCode_ = 0;
     bool destroying_ = false;
-    int quietLists_ = 0; // >0 while the program itself changes a list
+    int quietLists_ = 0;  // >0 while the program itself changes a list
+    int quietChecks_ = 0; // >0 while the program itself checks a box or radio
 };
 
 } // namespace platform

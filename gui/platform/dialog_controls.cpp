@@ -43,6 +43,7 @@ void Dialog::setText(int id, const std::string& text) {
         // A label with a buddy shows the marker as its mnemonic; it names the buddy too.
         l->setText(l->buddy() ? t : StripMnemonic(t));
         NameBuddyOf(l);
+        NameValueLabel(l);
     } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
         b->setText(t);
     } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
@@ -145,7 +146,9 @@ void Dialog::check(int id, bool on) {
         // Radios of one group exclude each other only when the program says so.
         const bool exclusive = b->autoExclusive();
         if (!on) b->setAutoExclusive(false);
+        ++quietChecks_;
         b->setChecked(on);
+        --quietChecks_;
         b->setAutoExclusive(exclusive);
     }
 }
