@@ -69,7 +69,7 @@ def run_batch(d, work, make_project):
     d.type_into("Output OCR text directory:", out)
     d.press("Process")
     question = d.answer(f"FineReader project contains {len(words)} pages.", "Yes")
-    if question is not None and f"Selected file list contain {len(words) - 1} pages." not in question:
+    if question is not None and f"Selected file list contains {len(words) - 1} pages." not in question:
         fail(f"the question counts the books' pages wrongly: {question!r}")
 
     def burned(book, pages):
