@@ -126,7 +126,7 @@ void PictureDumpPage::process() {
                              platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
         return;
     if (!gui::EnterFolder(settings.szProjPath)) {
-        error("FineReader project not exist", kProject);
+        error(gui::LangText(ids::text::kProjectFolderMissing).c_str(), kProject);
         return;
     }
     const int pages = projectPages();
