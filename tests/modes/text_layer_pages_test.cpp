@@ -187,6 +187,7 @@ TEST_F(TextLayerPages, ExtractWritesEachBooksTextFileAndItsHtml) {
     EXPECT_FALSE(page.isShown(ids::extract_page::kProgressControls));
     EXPECT_TRUE(page.isEnabled(kProcess));
     EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary), "Done — books: 2, files written: 4, failures: 0.");
 
     EXPECT_EQ(ReadFile(work / "out/mixed.djvu.txt"), PerPageFile(mixed));
     EXPECT_EQ(ReadFile(work / "out/lined.djvu.txt"), PerPageFile(lined));
@@ -397,7 +398,7 @@ TEST_F(TextLayerPages, ExtractStopsWhenDjvusedIsMissing) {
         EXPECT_EQ(page.OnProcessExtract(), 0);
     }
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
+    EXPECT_EQ(prompts.messages()[0].text, "djvused missing: install the Debian package djvulibre-bin");
     EXPECT_FALSE(fs::exists(work / "first.djvu.txt")); // never half a file
     EXPECT_FALSE(fs::exists(work / "second.djvu.txt"));
     EXPECT_TRUE(page.isEnabled(kProcess));
@@ -551,7 +552,7 @@ TEST_F(TextLayerPages, RemoveSaysWhyABookWasNotChangedAndGoesOn) {
         EXPECT_EQ(page.OnProcessRemove(), 0);
     }
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
+    EXPECT_EQ(prompts.messages()[0].text, "djvused missing: install the Debian package djvulibre-bin");
     EXPECT_EQ(ReadFile(book), before);
     EXPECT_EQ(ReadFile(later), laterBefore);
     EXPECT_TRUE(testsupport::WorkFilesIn(dir.Path()).empty());
@@ -619,7 +620,7 @@ TEST_F(TextLayerPages, PagesTakeTheirTextsFromTheLanguagePack) {
     writeSettings("[common]\nlanguage=Русский\n");
     ExtractPage& extract = openExtract();
     EXPECT_EQ(frame.text(gui::WizardFrame::kTitleLine), gui::LangText(ids::text::kExtractPageTitle));
-    EXPECT_EQ(extract.text(ids::extract_page::kPageRange), "Диапазон &страниц:");
+    EXPECT_EQ(extract.text(ids::extract_page::kPageRange), "Диапазон с&траниц:");
     EXPECT_EQ(extract.control(ids::extract_page::kOutputFolder)->accessibleName().toStdString(),
               "Папка для результатов:");
     extract.addBook(work / "книга.djvu");
@@ -631,7 +632,7 @@ TEST_F(TextLayerPages, PagesTakeTheirTextsFromTheLanguagePack) {
     drive::Settle();
     auto* remove = dynamic_cast<RemovePage*>(frame.currentPage());
     ASSERT_NE(remove, nullptr);
-    EXPECT_EQ(remove->text(ids::remove_page::kFullRemoval), "Удалить &весь текстовый слой");
+    EXPECT_EQ(remove->text(ids::remove_page::kFullRemoval), "Удалить весь текстовый сло&й");
     Screenshot(frame.widget(), "remove-page-ru");
 }
 
