@@ -11,8 +11,8 @@ namespace decoder {
 
 // The texts of the disk-limit list, in order; the selected index is the
 // "disklimit" setting.
-inline constexpr const char* kDiskLimits[] = {"1 Mb",   "10 Mb",  "20 Mb",  "50 Mb",
-                                              "100 Mb", "150 Mb", "200 Mb", "500 Mb"};
+inline constexpr const char* kDiskLimits[] = {"1 MB",   "10 MB",  "20 MB",  "50 MB",
+                                              "100 MB", "150 MB", "200 MB", "500 MB"};
 
 // The limit in bytes: the leading number of the entry times 1,048,576 (an index
 // outside the list counts as its first entry).

@@ -48,7 +48,7 @@ std::string HtmlTitleFor(const std::string& outputPath) {
 
 void WriteHtmlHeader(std::FILE* html, const std::string& title) {
     if (html == nullptr) return;
-    Put(html, "<!DOCTYPE HTML PUBLIC \"-W3CDTD HTML 4.0 TransitionalEN\">\n"
+    Put(html, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
               "<HTML><HEAD><TITLE>" +
                   EscapeForHtml(title) +
                   "</TITLE>\n"

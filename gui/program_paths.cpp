@@ -24,10 +24,6 @@ std::string UserFolder() {
     return base + "/lintava/";
 }
 
-bool ProgramFolderWritable() {
-    return ::access(GetModuleDir().c_str(), W_OK) == 0;
-}
-
 } // namespace
 
 std::string GetModuleDir() {
@@ -41,7 +37,24 @@ std::string GetModuleDir() {
 
 std::string SettingsFilePath() {
     if (!overrides.settingsFile.empty()) return overrides.settingsFile;
-    return (ProgramFolderWritable() ? GetModuleDir() : UserFolder()) + "Quillet.ini";
+    const std::string file = UserFolder() + "Quillet.ini";
+    // Older versions kept the file beside the program: take it over on first use.
+    static bool carriedOver = false;
+    if (!carriedOver) {
+        carriedOver = true;
+        CarryOverSettings(GetModuleDir() + "Quillet.ini", file);
+    }
+    return file;
+}
+
+bool CarryOverSettings(const std::string& oldFile, const std::string& newFile) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(newFile, ec) || !fs::is_regular_file(oldFile, ec)) return false;
+    const fs::path folder = fs::path(newFile).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    // The old file stays where it is: the program's folder is only ever read.
+    return fs::copy_file(oldFile, newFile, fs::copy_options::skip_existing, ec) && !ec;
 }
 
 void PrepareSettingsFolder() {

@@ -10,10 +10,14 @@ namespace gui {
 // The folder of the running program, with a trailing "/".
 std::string GetModuleDir();
 
-// "Quillet.ini" beside the program; when the program's folder is not writable
-// (a system-wide install) it lives in $XDG_CONFIG_HOME/lintava/ (default
-// ~/.config/lintava/) instead.
+// "Quillet.ini" in $XDG_CONFIG_HOME/lintava/ (default ~/.config/lintava/). The
+// program's folder is never written; a file found there (older versions kept it
+// beside the program) is copied to the new place the first time it is asked for
+// while the new place has none.
 std::string SettingsFilePath();
+// Copies oldFile to newFile when newFile does not exist yet and oldFile does;
+// true when it copied.
+bool CarryOverSettings(const std::string& oldFile, const std::string& newFile);
 // Makes sure the settings file's folder exists before a write.
 void PrepareSettingsFolder();
 

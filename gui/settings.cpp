@@ -192,6 +192,9 @@ void ReadHelpSetting() {
 void WriteHelpSetting() {
     WriteSettingGroup(G::kHelp);
 }
+bool HelpSettingSaved() {
+    return GetPrivateProfileString("common", "enghelp", "\x01", 4, SettingsFilePath()) != "\x01";
+}
 void ReadArchiverSettings() {
     ReadSettingGroup(G::kArchiver);
 }

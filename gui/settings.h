@@ -104,6 +104,8 @@ void ReadLanguageSetting();
 void WriteLanguageSetting();
 void ReadHelpSetting(); // also sets szHelpFile
 void WriteHelpSetting();
+// Whether the settings file holds a help choice ("enghelp") at all.
+bool HelpSettingSaved();
 void ReadArchiverSettings();
 void WriteArchiverSettings();
 void ReadBatchSettings();

@@ -8,8 +8,10 @@
 #include "private_profile.h"
 #include "program_paths.h"
 #include "prompter.h"
+#include "qt_translations.h"
 #include "settings.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontDatabase>
 #include <QLayout>
@@ -81,10 +83,29 @@ void WizardFrame::onInit() {
     ReadHelpSetting();
     checkRadio(kRussianHelp, kRadioEnd, AppSettings().common.bEnglishHelp == 1 ? kEnglishHelp : kRussianHelp);
     FillLanguageList();
+    FitPageAreaToEveryPage();
+    // Until the person chooses a help language, the help speaks the interface's.
+    if (!HelpSettingSaved()) FollowLanguageWithHelp();
     setControlFont(kTitleLine, hTitleFont);
     setTitle(AppTitle());
     setText(kContactLine, std::string("mailto: ") + kContactAddress);
     ShowWizardPage(0);
+}
+
+void WizardFrame::FitPageAreaToEveryPage() {
+    // The frame keeps one size from page to page: the page area holds the
+    // largest page in the current language.
+    QSize largest;
+    for (int index = 0; FindPage(index) != nullptr; ++index) {
+        const PageInfo* info = FindPage(index);
+        platform::Dialog page(info->dialogId);
+        if (!page.createModeless(nullptr)) continue;
+        ApplyToDialog(page, info->section);
+        if (QLayout* layout = page.widget()->layout()) layout->activate(); // after the texts changed
+        largest = largest.expandedTo(page.widget()->sizeHint());
+        page.destroy();
+    }
+    if (QWidget* area = control(kPositionBox)->parentWidget()) area->setMinimumSize(largest);
 }
 
 void WizardFrame::FillLanguageList() {
@@ -110,10 +131,30 @@ void WizardFrame::ChooseLanguageItem(int item) {
     const auto& packs = Lang().Languages();
     if (data <= 0 || static_cast<std::size_t>(data) > packs.size()) return;
     listSetCurrent(kLanguageList, item);
-    Lang().LoadPack(&packs[static_cast<std::size_t>(data - 1)]);
+    if (Lang().LoadPack(&packs[static_cast<std::size_t>(data - 1)])) {
+        packPath_ = packs[static_cast<std::size_t>(data - 1)].path;
+        platform::UseQtTranslations(PackLocale());
+    }
     ApplyToDialog(*this, "main_DLG");
     RefreshFrameTexts();
     RefreshPageTexts();
+}
+
+std::string WizardFrame::PackLocale() const {
+    // A pack names its language's code in the [common] "locale" key.
+    return packPath_.empty() ? std::string() : GetPrivateProfileString("common", "locale", "", 16, packPath_);
+}
+
+void WizardFrame::FollowLanguageWithHelp() {
+    // There are Russian and English help files; every other language gets the English one.
+    SetEnglishHelp(PackLocale() != "ru");
+}
+
+void WizardFrame::SetEnglishHelp(bool english) {
+    CommonSettings& c = AppSettings().common;
+    c.bEnglishHelp = english ? 1 : 0;
+    c.szHelpFile = english ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
+    checkRadio(kRussianHelp, kRadioEnd, english ? kEnglishHelp : kRussianHelp);
 }
 
 void WizardFrame::RefreshFrameTexts() {
@@ -128,6 +169,7 @@ void WizardFrame::ShowWizardPage(int index) {
         page_.reset();
     }
     nCurrentPage = index;
+    SetRunSummary("");
     show(kPositionBox, false);
     enable(kPositionBox, true);
     if (const PageInfo* info = FindPage(index)) {
@@ -138,6 +180,9 @@ void WizardFrame::ShowWizardPage(int index) {
     }
     if (!page_) return;
     page_->widget()->show();
+    // A page opens with the focus on its own first control, never on the frame's
+    // language list, where an arrow key would switch the whole program's language.
+    page_->focusFirstControl();
 }
 
 void WizardFrame::RefreshPageTexts() {
@@ -154,6 +199,15 @@ void WizardFrame::OpenHelp(int context) {
     if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context,
                                  LangText(ids::text::kHelpWindowTitle)))
         bHelpOpen = true;
+}
+
+void WizardFrame::SetRunSummary(const std::string& text) {
+    setText(kRunSummary, text);
+    // Screen readers announce it as they announce a message.
+    if (QWidget* line = control(kRunSummary); line && !text.empty()) {
+        QAccessibleEvent event(line, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void WizardFrame::CloseHelp() {
@@ -174,10 +228,7 @@ void WizardFrame::onCommand(int id, int code) {
         break;
     case kRussianHelp:
     case kEnglishHelp: {
-        checkRadio(kRussianHelp, kRadioEnd, id);
-        CommonSettings& c = AppSettings().common;
-        c.bEnglishHelp = isChecked(kEnglishHelp) ? 1 : 0;
-        c.szHelpFile = c.bEnglishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
+        SetEnglishHelp(id == kEnglishHelp);
         break;
     }
     case kExit:
@@ -190,6 +241,8 @@ void WizardFrame::onCommand(int id, int code) {
                 AppSettings().common.szLanguage = CutUtf8(listText(kLanguageList, item), 39);
                 WriteLanguageSetting();
                 ChooseLanguageItem(item);
+                FitPageAreaToEveryPage();
+                FollowLanguageWithHelp();
             }
         }
         break;
@@ -231,6 +284,7 @@ void WizardFrame::EndWhenPageMayClose() {
 }
 
 void WizardFrame::onDestroy() {
+    platform::UseQtTranslations(""); // message boxes after the frame speak Qt's English again
     WriteHelpSetting();
 }
 

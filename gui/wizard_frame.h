@@ -35,6 +35,7 @@ class WizardFrame : public platform::Dialog {
         kCreditProgram = ids::wizard_frame::kCreditProgram,
         kCreditYears = ids::wizard_frame::kCreditYears,
         kCreditThanks = ids::wizard_frame::kCreditThanks,
+        kRunSummary = ids::wizard_frame::kRunSummary,
     };
     static constexpr int kAboutCommand = 0x7FFF;
     static constexpr const char* kContactAddress = "lintava@example.org";
@@ -51,6 +52,8 @@ class WizardFrame : public platform::Dialog {
     void RefreshFrameTexts();
     // Help: context 0 is the contents, 1 to 7 the pages.
     void OpenHelp(int context);
+    // The line that tells what the last run did; empty hides it.
+    void SetRunSummary(const std::string& text);
     void CloseHelp();
 
     WizardPage* currentPage() const { return page_.get(); }
@@ -74,10 +77,16 @@ class WizardFrame : public platform::Dialog {
   private:
     void FillLanguageList();
     void ChooseLanguageItem(int item);
+    void FitPageAreaToEveryPage();
+    // Selects the help that goes with the interface's language.
+    void FollowLanguageWithHelp();
+    void SetEnglishHelp(bool english);
+    std::string PackLocale() const; // the pack's "locale", or empty
     // Exit and the close box: at once, or after the page's run has ended.
     void Exit();
     void EndWhenPageMayClose();
     std::unique_ptr<WizardPage> page_;
+    std::string packPath_; // the pack in use, or empty for the built-in texts
     QPointer<QAction> about_;
     bool exitPending_ = false;
     QPointer<QTimer> exitWait_;

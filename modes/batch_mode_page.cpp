@@ -6,6 +6,7 @@
 #include "conversion_dialog.h"
 #include "djvused_reason.h"
 #include "enter_folder.h"
+#include "file_filters.h"
 #include "ids/strings.h"
 #include "input_file_list.h"
 #include "job_options.h"
@@ -17,6 +18,7 @@
 #include "project_file.h"
 #include "project_pattern.h"
 #include "prompter.h"
+#include "run_summary.h"
 #include "settings.h"
 #include "sort_list_box.h"
 #include "wait_window.h"
@@ -237,7 +239,7 @@ void BatchModePage::addChosenFiles() {
     gui::BatchSettings& s = gui::AppSettings().batch;
     std::string chosen;
     if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, WithSlash(s.szDjvuPath), chosen,
-                              {{"DJVU Files", "*.djvu;*.djv"}, {"PDF Files", "*.pdf"}, {"All Files", "*"}},
+                              {gui::DjvuFilesFilter(), gui::PdfFilesFilter(), gui::AllFilesFilter()},
                               kChosenFilesSize))
         return;
     const std::vector<std::string> paths = gui::SplitMultipleSelection(chosen);
@@ -334,7 +336,7 @@ void BatchModePage::loadDecoderProject(const std::string* dropped) {
     if (dropped != nullptr) {
         path = *dropped;
     } else if (!gui::ChooseOpenFile(this, ids::text::kChooseDecoderProject, s.szDecoderPrj, path,
-                                    {{"Decoder projects", "*.dprj"}, {"All Files", "*"}})) {
+                                    {gui::DecoderProjectsFilter(), gui::AllFilesFilter()})) {
         return;
     }
     s.szDecoderPrj = path;
@@ -414,8 +416,10 @@ void BatchModePage::testProject() {
     if (!engine::SetJobOptions(1, 1, s.bIgnore, s.bHyph, s.szProjPath, s.szOutputPath, 0, 0, s.bDirectUtf8))
         return;
     int result = 0;
-    RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), startPage_, 0, 1, 1, &result,
-                        0, nullptr, 0);
+    if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), startPage_, 0, 1, 1,
+                            &result, 0, nullptr, 0) == 0 &&
+        result == 0)
+        ShowProjectChecked(LastRunPages());
 }
 
 void BatchModePage::process() {
@@ -478,6 +482,7 @@ void BatchModePage::process() {
     updateButtons();
     std::int64_t cursor = startPage_; // passes the last position after the last book
     bool stopped = false;
+    RunSummary summary{0, 0, 0, 0};
     // The entries are copied: a run keeps the window alive, and the list may not
     // change under it, but copies make that certain.
     std::vector<std::pair<std::string, decoder::BatchBook>> books;
@@ -508,19 +513,33 @@ void BatchModePage::process() {
                                                      entry.missingPages.data(), save && s.bGenHtml);
             stopped = returned != 0;
             const bool converted = returned == 0 && result == 0;
-            if (converted && s.bBurnDjvu && IsDjvuName(name) && PathExists(script.Path()))
-                tools::fnBurnDjvuFile(this, entry.path,
-                                      script.Path()); // a failure is shown; the batch goes on
+            if (converted) {
+                ++summary.books;
+                summary.pages += LastRunPages();
+            } else if (!stopped) {
+                ++summary.failures;
+            }
+            if (converted && s.bBurnDjvu && IsDjvuName(name) && PathExists(script.Path())) {
+                // A failure is shown; the batch goes on.
+                if (tools::fnBurnDjvuFile(this, entry.path, script.Path()))
+                    ++summary.filesWritten;
+                else
+                    ++summary.failures;
+            }
             // Scripts in the temporary folder never stay, converted or not.
             std::string failed;
-            if (save && !script.MoveTo(kept, failed))
+            if (save && !script.MoveTo(kept, failed)) {
                 platform::MessageBox(this,
                                      tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
                                                           {failed, tools::SystemReason(errno)}),
                                      gui::LangText2(ids::text::kErrorCaption),
                                      platform::MbOk | platform::MbIconError);
-            else if (converted && save && s.bGenHtml && s.bZipHtml && tools::ArchiverConfigured())
-                tools::CompressHtml(this, working + "/" + name + ".html");
+                ++summary.failures;
+            } else if (converted && save) {
+                summary.filesWritten += s.bGenHtml ? 2 : 1; // the script and its HTML page
+                if (s.bGenHtml && s.bZipHtml && tools::ArchiverConfigured())
+                    tools::CompressHtml(this, working + "/" + name + ".html");
+            }
         }
         cursor += pages;
     }
@@ -528,6 +547,8 @@ void BatchModePage::process() {
     if (exists()) {
         updateButtons();
         acceptDrops(true);
+        summary.stopped = stopped;
+        ShowRunSummary(summary);
     }
 }
 

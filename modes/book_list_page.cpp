@@ -2,6 +2,7 @@
 
 #include "choosers.h"
 #include "directory_walker.h"
+#include "file_filters.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_format.h"
@@ -97,7 +98,7 @@ bool BookListPage::onListCommand(int id, int code) {
     case kAdd: {
         std::string chosen;
         if (gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, FolderLastAdded(), chosen,
-                                 {{"DJVU Files", "*.djvu;*.djv"}, {"All Files", "*"}}, kChosenFilesSize)) {
+                                 {gui::DjvuFilesFilter(), gui::AllFilesFilter()}, kChosenFilesSize)) {
             const auto paths = gui::SplitMultipleSelection(chosen);
             if (!paths.empty()) FolderLastAdded() = paths.front().substr(0, paths.front().rfind('/') + 1);
             for (const std::string& path : paths) addBook(path);

@@ -2,9 +2,11 @@
 
 #include "burn.h"
 #include "choosers.h"
+#include "file_filters.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "path_names.h"
+#include "run_summary.h"
 #include "settings.h"
 
 namespace modes {
@@ -35,13 +37,12 @@ void BurnOcrPage::onCommand(int id, int code) {
     if (code != platform::Clicked) return;
     switch (id) {
     case kOcrBrowse:
-        // No text of its own asks for the OCR file: the project chooser's title serves.
-        browse(kOcrFile, ids::text::kChooseDecoderProject, settings.szOcrPath,
-               {{"OCR files (*,txt)", "*.txt"}, {"All Files", "*"}});
+        browse(kOcrFile, ids::text::kChooseOcrFile, settings.szOcrPath,
+               {gui::TextFilesFilter(), gui::AllFilesFilter()});
         break;
     case kDjvuBrowse:
         browse(kDjvuFile, ids::text::kChooseDjvuFile, settings.szDjvuPath,
-               {{"DJVU Files", "*.djvu;*.djv"}, {"All Files", "*"}});
+               {gui::DjvuFilesFilter(), gui::AllFilesFilter()});
         break;
     case kProcess:
         process();
@@ -81,9 +82,11 @@ void BurnOcrPage::process() {
     const std::string ocr = text(kOcrFile), book = text(kDjvuFile);
     acceptFrameDrops(false);
     burning_ = true;
-    tools::fnBurnDjvuFile(this, book, ocr);
+    const int burned = tools::fnBurnDjvuFile(this, book, ocr);
     burning_ = false;
     acceptFrameDrops(true);
+    // A failure has been told already; a success gets its line.
+    if (burned && exists()) ShowRunSummary({1, -1, 1, 0});
 }
 
 } // namespace modes

@@ -40,6 +40,7 @@ struct RunState {
     int html = 0;
     int stopped = 0;
     int widestLine = 0;
+    int pagesSeen = 0; // pages the engine stepped through in the current pass
 } run;
 
 class ConversionDialog : public platform::Dialog {
@@ -92,6 +93,7 @@ class ConversionDialog : public platform::Dialog {
         setText(kStatus, gui::LangText(statusId));
         progressSetBarColour(kProgress, colour);
         enable(kStop, true);
+        run.pagesSeen = 0;
         const int driverResult =
             testMode ? engine::RunConversion(1, run.firstPosition, run.lastPosition, 0, nullptr, 0)
                      : engine::RunConversion(0, run.firstPosition, run.lastPosition, run.skipCount,
@@ -160,7 +162,12 @@ void SetPageTotal(int total) {
 int StepPage() {
     gui::PumpMessages();
     if (run.dialog != nullptr) run.dialog->stepIt();
+    ++run.pagesSeen;
     return run.stopped ? 0 : 1;
+}
+
+int LastRunPages() {
+    return run.pagesSeen;
 }
 
 int RunConversionDialog(platform::Dialog* owner, const std::string& fileLine, int firstPosition,

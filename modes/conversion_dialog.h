@@ -22,6 +22,9 @@ int RunConversionDialog(platform::Dialog* owner, const std::string& fileLine, in
                         int lastPosition, int testBefore, int testOnly, int* result, int skipCount,
                         const uint16_t* skipList, int html);
 
+// The pages (work files) the last pass of the last run went through.
+int LastRunPages();
+
 // The engine's callbacks while the dialog is open (no effect otherwise).
 // AddErrorLine turns line feeds into blanks in place and lists the text.
 void AddErrorLine(char* text);

@@ -8,6 +8,7 @@
 #include "disk_space.h"
 #include "djvused_keeping_alive.h"
 #include "enter_folder.h"
+#include "file_filters.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_format.h"
@@ -21,6 +22,7 @@
 #include "project_file.h"
 #include "prompter.h"
 #include "pump_wait.h"
+#include "run_summary.h"
 #include "settings.h"
 #include "text_buffer.h"
 #include "work_files.h"
@@ -117,7 +119,7 @@ int DecoderPage::OnProcess() {
     progress.progressSetPos(window::kBooksBar, 0);
     progress.setText(window::kProcessed, "0");
     progress.setText(window::kProblems, "0");
-    int processed = 0, problems = 0, lastErrorBook = 0;
+    int processed = 0, problems = 0, lastErrorBook = 0, blankPages = 0;
     std::string lastOutputName;
     gui::TextBuffer report;
     const std::string decoderFolder = gui::GetModuleDir() + decoder::kDecoderFolder;
@@ -145,7 +147,7 @@ int DecoderPage::OnProcess() {
         std::optional<std::string> output;
         if (tools::GetDjvupages(b.szBookPath, count, output) < 1 || count == 0) {
             count = -1;
-            report.Append(gui::LangText2(ids::text::kNoPageCountLine).c_str());
+            report.Append(("\r\n" + gui::LangText2(ids::text::kNoPageCountLine)).c_str());
             report.Append(("\r\n   " + b.szBookPath).c_str());
             report.Append(kReportSeparator);
             countProblem();
@@ -196,6 +198,7 @@ int DecoderPage::OnProcess() {
                 if (blank) {
                     b.nLastPage = page;
                     ++b.nBlankPages;
+                    ++blankPages;
                 } else if (b.MissingPages.size() < decoder::kMaxMissingPages) {
                     b.MissingPages.push_back(static_cast<std::int16_t>(page));
                 } else {
@@ -203,21 +206,21 @@ int DecoderPage::OnProcess() {
                 }
                 if (k != lastErrorBook) report.Append(kReportSeparator);
                 if (status == tools::kToolCancelled) {
-                    report.Append(gui::LangText2(ids::text::kManyPagesMissingLine).c_str());
+                    report.Append(("\r\n" + gui::LangText2(ids::text::kManyPagesMissingLine)).c_str());
                     report.Append(("\r\n***     " + b.szBookPath).c_str());
                 } else if (status == tools::kToolFault) {
-                    report.Append(Format(ids::text::kPageFaultLine, std::to_string(page)).c_str());
-                    report.Append("\r\n  when extracting from file:");
+                    report.Append(("\r\n" + Format(ids::text::kPageFaultLine, std::to_string(page))).c_str());
+                    report.Append(("\r\n" + gui::LangText2(ids::text::kWhenExtractingLine)).c_str());
                     report.Append(("\r\n    " + b.szBookPath).c_str());
                 } else {
                     // The decoder's reason tells a page it could not read from an
                     // image it could not write (a full disk).
                     const std::string reason = DecoderReason(toolOutput);
                     const bool notWritten = reason.starts_with(decoder::kDecoderWriteFailure);
-                    report.Append(
-                        Format(notWritten ? ids::text::kPageWriteErrorLine : ids::text::kPageExtractErrorLine,
-                               std::to_string(page))
-                            .c_str());
+                    report.Append(("\r\n" + Format(notWritten ? ids::text::kPageWriteErrorLine
+                                                              : ids::text::kPageExtractErrorLine,
+                                                   std::to_string(page)))
+                                      .c_str());
                     report.Append(("\r\n    " + (notWritten ? outputName : b.szBookPath)).c_str());
                     if (!reason.empty()) report.Append(("\r\n    " + reason).c_str());
                 }
@@ -253,9 +256,16 @@ int DecoderPage::OnProcess() {
         while (!progress.closed() && !progress.stopped()) tools::PumpMessagesFor(300);
     }
     if (progress.exists()) progress.destroy();
+    if (exists()) {
+        // One image per decoded page, and a blank one for each page put in place of a failed one.
+        RunSummary summary{stopped ? -1 : books, processed, processed + blankPages, problems};
+        summary.stopped = stopped;
+        ShowRunSummary(summary);
+    }
     enable(kSaveProject, processed > 0);
     if (processed > 0 &&
-        platform::MessageBox(this, gui::LangText2(ids::text::kSaveProjectQuestion), "Decoder",
+        platform::MessageBox(this, gui::LangText(ids::text::kSaveProjectQuestion),
+                             gui::LangText2(ids::text::kDecoderPageTitle),
                              platform::MbYesNo | platform::MbIconQuestion) == platform::IdYes)
         SaveProjectFile();
     return finish(stopped ? 0 : 1);
@@ -263,8 +273,8 @@ int DecoderPage::OnProcess() {
 
 void DecoderPage::SaveProjectFile() {
     std::string file;
-    if (!gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, "", file,
-                             {{"Decoder projects", "*.dprj"}, {"All Files", "*"}}, "dprj"))
+    if (!gui::ChooseSaveFile(this, ids::text::kChooseProjectSaveFile, "", file,
+                             {gui::DecoderProjectsFilter(), gui::AllFilesFilter()}, "dprj"))
         return;
     if (bookCount() == 0) return;
     const auto error = [this](const std::string& text) {

@@ -5,6 +5,7 @@
 #include "batch_folder.h"
 #include "choosers.h"
 #include "directory_walker.h"
+#include "file_filters.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "prompter.h"
@@ -28,8 +29,6 @@ constexpr int kOptionLast = kResizeHeight;
 
 // Room for the names the Add chooser returns.
 constexpr std::size_t kChosenNamesSize = 26000;
-
-const std::vector<platform::FileFilter> kDjvuFilter = {{"DJVU Files", "*.djvu;*.djv"}};
 
 // The decimal value at the start of a field's first `limit` characters, or
 // nothing when the field is empty.
@@ -125,7 +124,10 @@ void DecoderPage::onInit() {
     setText(kPrefix, "a");
     choosePrefixMode(kNameLetters);
     for (const char* format : decoder::kOutFormats) listAdd(kOutFormat, format);
-    for (const char* layer : decoder::kLayers) listAdd(kLayer, layer);
+    // The layers by name in the interface's language, in the order of decoder::kLayers.
+    for (int id : {ids::text::kLayerAll, ids::text::kLayerMask, ids::text::kLayerForeground,
+                   ids::text::kLayerBackground})
+        listAdd(kLayer, gui::LangText(id));
     for (const char* angle : decoder::kRotations) listAdd(kRotate, angle);
     limitText(kPageRange, 100);
     limitText(kDpi, 4);
@@ -254,8 +256,8 @@ void DecoderPage::addChosenBooks() {
     SaveShownRecord(shown_);
     std::string chosen;
     gui::DecoderSettings& settings = gui::AppSettings().decoder;
-    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, settings.szDjvuPath, chosen, kDjvuFilter,
-                              kChosenNamesSize))
+    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, settings.szDjvuPath, chosen,
+                              {gui::DjvuFilesFilter()}, kChosenNamesSize))
         return;
     for (const std::string& path : gui::SplitMultipleSelection(chosen)) {
         const std::size_t slash = path.rfind('/');

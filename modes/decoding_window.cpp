@@ -7,7 +7,9 @@
 #include "settings.h"
 
 #include "choosers.h"
+#include "file_filters.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace modes {
@@ -24,7 +26,7 @@ class ReportViewer : public tools::ErrorWindow {
     void onCommand(int id, int code) override {
         if (id == kSaveAsText && code == platform::Clicked) {
             std::string file;
-            if (gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, "", file, {{"TXT Files", "*.txt"}},
+            if (gui::ChooseSaveFile(this, ids::text::kChooseReportFile, "", file, {gui::TextFilesFilter()},
                                     "txt")) {
                 std::ofstream out(file, std::ios::binary | std::ios::trunc);
                 out << text(kText);
@@ -45,7 +47,10 @@ void DecodingWindow::onInit() {
     gui::ApplyToDialog(*this, kSection);
     progressSetStep(kBooksBar, 1);
     progressSetStep(kPageBar, 1);
-    for (const char* limit : decoder::kDiskLimits) listAdd(kDiskLimit, limit);
+    // The list names the unit in the interface's language ("10 MB", "10 МБ").
+    const std::string unit = gui::LangText(ids::text::kMegabytes);
+    for (const char* limit : decoder::kDiskLimits)
+        listAdd(kDiskLimit, std::to_string(std::strtoul(limit, nullptr, 10)) + " " + unit);
     listSetCurrent(kDiskLimit, gui::AppSettings().decoder.nDiskLimit);
     enable(kViewErrors, false);
     stop_ = false;

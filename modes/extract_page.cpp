@@ -1,5 +1,7 @@
 #include "extract_page.h"
 
+#include "run_summary.h"
+
 #include "book_text_extraction.h"
 #include "djvused_keeping_alive.h"
 #include "text_layer_html.h"
@@ -167,10 +169,19 @@ int ExtractPage::OnProcessExtract() {
     setText(kStatusLine, "");
 
     int result = 1;
+    RunSummary summary{0, -1, 0, 0};
     for (int i = 0; i < books && !runAbandoned(); ++i) {
         setText(kStatusLine, bookName(i));
         bool toolMissing = false;
-        if (!extractBook(i, toolMissing)) result = 0;
+        if (extractBook(i, toolMissing)) {
+            ++summary.books;
+            const gui::ExtractSettings& written = gui::AppSettings().extract;
+            // The text file, and the HTML, hOCR and ALTO files asked for.
+            summary.filesWritten += 1 + written.bConvertHtml + written.bWriteHocr + written.bWriteAlto;
+        } else {
+            result = 0;
+            ++summary.failures;
+        }
         if (toolMissing) {
             platform::MessageBox(this, gui::LangText(ids::text::kDjvusedMissing),
                                  gui::LangText2(ids::text::kErrorCaption),
@@ -189,6 +200,8 @@ int ExtractPage::OnProcessExtract() {
     acceptFrameDrops(true);
     updateControls();
     showFailures();
+    summary.stopped = summary.books + summary.failures < books;
+    ShowRunSummary(summary);
     return result;
 }
 

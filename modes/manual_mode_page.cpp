@@ -7,6 +7,7 @@
 #include "djvused_reason.h"
 #include "driver.h"
 #include "enter_folder.h"
+#include "file_filters.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "job_options.h"
@@ -15,6 +16,7 @@
 #include "own_script.h"
 #include "path_names.h"
 #include "prompter.h"
+#include "run_summary.h"
 #include "settings.h"
 #include "work_files.h"
 
@@ -164,12 +166,12 @@ void ManualModePage::onCommand(int id, int code) {
     case kOutputBrowse:
         chosen = text(kOutput);
         if (gui::ChooseSaveFile(this, ids::text::kChooseOcrTextFile, FolderWithSlash(chosen), chosen,
-                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files", "*"}}, "txt"))
+                                {gui::TextFilesFilter(), gui::AllFilesFilter()}, "txt"))
             setText(kOutput, chosen);
         break;
     case kDjvuBrowse:
         if (gui::ChooseOpenFile(this, ids::text::kChooseDjvuFile, FolderWithSlash(text(kDjvuFile)), chosen,
-                                {{"DJVU Files", "*.djvu;*.djv"}, {"All Files", "*"}}))
+                                {gui::DjvuFilesFilter(), gui::AllFilesFilter()}))
             setText(kDjvuFile, chosen);
         break;
     case kTestProject:
@@ -293,6 +295,9 @@ void ManualModePage::process() {
     }
     if (converted && settings.bGenHtml && settings.bZipHtml && tools::ArchiverConfigured())
         tools::CompressHtml(this, engine::HtmlPathFor(output));
+    if (returned != 0 || !exists()) return;
+    ShowRunSummary({1, LastRunPages(), (settings.bGenHtml ? 2 : 1) + (settings.bBurnDjvu && done ? 1 : 0),
+                    done ? 0 : 1});
     if (done) {
         fields.fromPage = last + 1;
         fields.toPage = last + 1;
@@ -312,8 +317,10 @@ void ManualModePage::testProject() {
                                settings.bDirectUtf8))
         return;
     int result = 0;
-    RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), 0, 0, 1, 1, &result, 0,
-                        nullptr, 0);
+    if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), 0, 0, 1, 1, &result, 0,
+                            nullptr, 0) == 0 &&
+        result == 0)
+        ShowProjectChecked(LastRunPages());
 }
 
 } // namespace modes

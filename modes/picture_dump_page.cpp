@@ -4,6 +4,7 @@
 #include "conversion_dialog.h"
 #include "djvused_reason.h"
 #include "enter_folder.h"
+#include "file_filters.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "input_file_list.h"
@@ -12,6 +13,7 @@
 #include "message_format.h"
 #include "path_names.h"
 #include "prompter.h"
+#include "run_summary.h"
 #include "settings.h"
 #include "work_files.h"
 
@@ -71,7 +73,7 @@ void PictureDumpPage::onCommand(int id, int code) {
     case kOutputBrowse:
         chosen = text(kOutput);
         if (gui::ChooseSaveFile(this, ids::text::kChoosePictureInfoFile, FolderWithSlash(chosen), chosen,
-                                {{"TXT Files (*.txt)", "*.txt"}, {"All Files", "*"}}, "txt"))
+                                {gui::TextFilesFilter(), gui::AllFilesFilter()}, "txt"))
             setText(kOutput, chosen);
         break;
     case kTestProject:
@@ -101,29 +103,32 @@ void PictureDumpPage::testProject() {
     readFields();
     const gui::DumpSettings& settings = gui::AppSettings().dump;
     if (settings.szProjPath.empty()) {
-        error("Path/File name not selected", kProject);
+        error(gui::LangText(ids::text::kPathNotSelected).c_str(), kProject);
         return;
     }
     const int pages = projectPages();
     if (pages < 0) return;
     if (pages == 0) {
-        error("No FineReader work files in specified directory", kProject);
+        error(gui::LangText(ids::text::kNoWorkFiles).c_str(), kProject);
         return;
     }
     if (!engine::SetJobOptions(1, 1, 0, 0, settings.szProjPath, settings.szOutputFile, 0, 0, 1)) return;
     int result = 0;
-    RunConversionDialog(this, "<<FineReader project>>", 1, 0, 1, 1, &result, 0, nullptr, 0);
+    if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), 1, 0, 1, 1, &result, 0,
+                            nullptr, 0) == 0 &&
+        result == 0)
+        ShowProjectChecked(LastRunPages());
 }
 
 void PictureDumpPage::process() {
     readFields();
     const gui::DumpSettings& settings = gui::AppSettings().dump;
     if (PathExists(settings.szOutputFile) &&
-        platform::MessageBox(this, "Output file already exist. Overwrite?", "Lintava",
+        platform::MessageBox(this, gui::LangText(ids::text::kOverwriteQuestion), "Lintava",
                              platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
         return;
     if (!gui::EnterFolder(settings.szProjPath)) {
-        error("FineReader project not exist", kProject);
+        error(gui::LangText(ids::text::kProjectFolderMissing).c_str(), kProject);
         return;
     }
     const int pages = projectPages();
@@ -144,7 +149,12 @@ void PictureDumpPage::process() {
     }
     if (engine::SetJobOptions(1, 0, 0, 1, settings.szProjPath, script, 1, 1, 1)) {
         int result = 0;
-        RunConversionDialog(this, "!", 1, pages, 0, 0, &result, 0, nullptr, 0);
+        const int returned = RunConversionDialog(this, "!", 1, pages, 0, 0, &result, 0, nullptr, 0);
+        if (exists()) {
+            RunSummary summary{-1, LastRunPages(), result == 0 ? 1 : 0, result == 0 ? 0 : 1};
+            summary.stopped = returned != 0 && result == 0;
+            ShowRunSummary(summary);
+        }
     }
     std::remove(script.c_str());
     engine::CloseUnlessStandard(job.fpPictures);

@@ -1,5 +1,7 @@
 #include "remove_page.h"
 
+#include "run_summary.h"
+
 #include "djvused_keeping_alive.h"
 #include "path_names.h"
 
@@ -116,11 +118,22 @@ int RemovePage::OnProcessRemove() {
     progressSetPos(kProgress, 0);
 
     int result = 1;
+    bool endedEarly = false; // a failure that ends the whole run (djvused missing)
+    RunSummary summary{0, -1, 0, 0};
     for (int i = 0; i < books && !runAbandoned(); ++i) {
         setText(kStatusLine, bookName(i));
         const Removal removal = removeFromBook(i, firstPage, lastPage);
-        if (removal != Removal::Done) result = 0;
-        if (removal == Removal::EndRun) break;
+        if (removal == Removal::Done) {
+            ++summary.books;
+            ++summary.filesWritten; // the book, saved without the text
+        } else {
+            result = 0;
+            ++summary.failures;
+        }
+        if (removal == Removal::EndRun) {
+            endedEarly = true;
+            break;
+        }
         progressSetPos(kProgress, i + 1);
     }
 
@@ -133,6 +146,8 @@ int RemovePage::OnProcessRemove() {
     acceptFrameDrops(true);
     updateControls();
     showFailures();
+    summary.stopped = summary.books + summary.failures < books && !endedEarly;
+    ShowRunSummary(summary);
     return result;
 }
 

@@ -15,6 +15,7 @@ packages=(
   clang clang-format libclang-rt-14-dev llvm lld
   djvulibre-bin libdjvulibre-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev
+  qt6-translations-l10n
   libegl-dev libglu1-mesa-dev
   libtiff-dev libjpeg-dev libpoppler-cpp-dev libzip-dev libxml2-dev libxml2-utils
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus

@@ -22,7 +22,21 @@ QString StripMnemonic(const QString& text) {
 void NameBuddyOf(QLabel* label) {
     // Set explicitly: Qt derives a name from the buddy for edits, but not for
     // list views or buttons, and not on every platform for drop-downs.
-    if (QWidget* buddy = label->buddy()) buddy->setAccessibleName(StripMnemonic(label->text()));
+    QWidget* buddy = label->buddy();
+    if (!buddy) return;
+    const QString caption = StripMnemonic(label->text());
+    if (auto* value = qobject_cast<QLabel*>(buddy)) {
+        // A value shown beside its caption (a counter) is read with its caption.
+        value->setProperty("accessibleCaption", caption);
+        NameValueLabel(value);
+    } else {
+        buddy->setAccessibleName(caption);
+    }
+}
+
+void NameValueLabel(QLabel* value) {
+    const QVariant caption = value->property("accessibleCaption");
+    if (caption.isValid()) value->setAccessibleName((caption.toString() + u' ' + value->text()).trimmed());
 }
 
 void ParkNeverShownControls(QWidget* top) {

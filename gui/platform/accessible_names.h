@@ -21,8 +21,11 @@ QString StripMnemonic(const QString& text);
 // Names the buddy of every label in a newly loaded template.
 void NameFieldsByLabels(QWidget* top);
 
-// After a label's text changed: its buddy's name follows.
+// After a label's text changed: its buddy's name follows. A buddy that is a
+// label itself (a value such as a counter) is named by caption and value.
 void NameBuddyOf(QLabel* label);
+// After a value label's text changed: its name follows ("Page: 3/12").
+void NameValueLabel(QLabel* value);
 
 // Controls whose template marks them "neverShown" (held for their text, state
 // or command only) move into a window of their own that is never shown, so

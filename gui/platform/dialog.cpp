@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -67,7 +68,16 @@ void Dialog::wireControls() {
     for (auto [id, c] : controls_) {
         const int cid = id;
         QWidget* ctx = widget_;
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isCheckable()) {
+            // Check boxes and radios report a change of state, however it came:
+            // a click, the keyboard, or an assistive tool's Toggle action, which
+            // changes the state without a click. A radio reports only being
+            // chosen, not losing its mark; the program's own changes are quiet.
+            const bool radio = qobject_cast<QRadioButton*>(b) != nullptr;
+            QObject::connect(b, &QAbstractButton::toggled, ctx, [this, cid, radio](bool on) {
+                if (quietChecks_ == 0 && (on || !radio)) deliverCommand(cid, Clicked);
+            });
+        } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
             QObject::connect(b, &QAbstractButton::clicked, ctx,
                              [this, cid] { deliverCommand(cid, Clicked); });
         } else if (auto* e = qobject_cast<QLineEdit*>(c)) {

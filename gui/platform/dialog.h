@@ -128,6 +128,9 @@ class Dialog {
     // Checks `id` and clears the other radios of first..last.
     void checkRadio(int first, int last, int id);
     void focus(int id);
+    // Unless one of the dialog's own controls holds its window's focus already,
+    // gives it to the first one in tab order that takes focus by Tab.
+    void focusFirstControl();
     void setControlFont(int id, const QFont& font);
     // Width in pixels of `text` in the control's font.
     int textWidth(int id, const std::string& text) const;
@@ -192,7 +195,8 @@ class Dialog {
     bool ended_ = false;
     int endCode_ = 0;
     bool destroying_ = false;
-    int quietLists_ = 0; // >0 while the program itself changes a list
+    int quietLists_ = 0;  // >0 while the program itself changes a list
+    int quietChecks_ = 0; // >0 while the program itself checks a box or radio
 };
 
 } // namespace platform

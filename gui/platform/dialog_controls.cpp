@@ -43,6 +43,7 @@ void Dialog::setText(int id, const std::string& text) {
         // A label with a buddy shows the marker as its mnemonic; it names the buddy too.
         l->setText(l->buddy() ? t : StripMnemonic(t));
         NameBuddyOf(l);
+        NameValueLabel(l);
     } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
         b->setText(t);
     } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
@@ -145,7 +146,9 @@ void Dialog::check(int id, bool on) {
         // Radios of one group exclude each other only when the program says so.
         const bool exclusive = b->autoExclusive();
         if (!on) b->setAutoExclusive(false);
+        ++quietChecks_;
         b->setChecked(on);
+        --quietChecks_;
         b->setAutoExclusive(exclusive);
     }
 }
@@ -163,6 +166,19 @@ void Dialog::checkRadio(int first, int last, int id) {
 
 void Dialog::focus(int id) {
     if (QWidget* c = control(id)) c->setFocus(Qt::OtherFocusReason);
+}
+
+void Dialog::focusFirstControl() {
+    if (!widget_) return;
+    QWidget* window = widget_->window();
+    if (QWidget* held = window->focusWidget(); held && widget_->isAncestorOf(held)) return;
+    for (QWidget* w = widget_->nextInFocusChain(); w && w != widget_; w = w->nextInFocusChain()) {
+        if (widget_->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(window) &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void Dialog::setControlFont(int id, const QFont& font) {

@@ -1,6 +1,7 @@
 #include "configure_zip.h"
 
 #include "archiver.h"
+#include "file_filters.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_format.h"
@@ -33,7 +34,7 @@ void ConfigureZipDialog::onCommand(int id, int code) {
         request.title = gui::LangText(ids::text::kChooseZipFolder);
         request.initialFolder = gui::AppSettings().common.szWzipPath;
         // Any executable file can be the archiver, whatever its name.
-        request.filters = {{"Programs", "*"}};
+        request.filters = {gui::ProgramsFilter()};
         request.executablesOnly = true;
         std::vector<std::string> chosen = platform::ChooseFiles(this, request);
         if (!chosen.empty()) setText(kPath, chosen.front());
@@ -72,7 +73,8 @@ void CompressHtml(platform::Dialog* owner, const std::string& htmlPath) {
     struct stat info {};
     if (stat(htmlPath.c_str(), &info) != 0) {
         platform::MessageBox(owner, FormatMessage(gui::LangText(ids::text::kHtmlFileNotFound), {htmlPath}),
-                             "WinZip", platform::MbOk | platform::MbIconWarning);
+                             gui::LangText(ids::text::kWarningCaption),
+                             platform::MbOk | platform::MbIconWarning);
         return;
     }
     const gui::CommonSettings& settings = gui::AppSettings().common;

@@ -18,7 +18,7 @@ TEST(DiskSpace, LimitsOfTheList) {
 
 TEST(DiskSpace, PausesWhenFreeSpaceFallsToTheLimit) {
     const std::uint64_t mb = 1048576;
-    EXPECT_TRUE(DiskLimitReached(DiskLimitBytes(1), 5 * mb)); // 5 MB free, limit "10 Mb"
+    EXPECT_TRUE(DiskLimitReached(DiskLimitBytes(1), 5 * mb)); // 5 MB free, limit "10 MB"
     EXPECT_TRUE(DiskLimitReached(DiskLimitBytes(1), 10 * mb));
     EXPECT_FALSE(DiskLimitReached(DiskLimitBytes(1), 10 * mb + 1));
     EXPECT_FALSE(DiskLimitReached(DiskLimitBytes(7), std::uint64_t(5) << 30)); // 4 GiB and more never pause

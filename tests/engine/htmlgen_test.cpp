@@ -8,7 +8,7 @@ using enginetest::WriterRun;
 
 namespace {
 
-const std::string kHeader = "<!DOCTYPE HTML PUBLIC \"-W3CDTD HTML 4.0 TransitionalEN\">\n"
+const std::string kHeader = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
                             "<HTML><HEAD><TITLE>book.djvu</TITLE>\n"
                             "<META content=\"text/html; charset=utf-8\" http-equiv=Content-Type>\n"
                             "<META content=\"MSHTML 5.00.2614.3500\" name=GENERATOR></HEAD>\n"

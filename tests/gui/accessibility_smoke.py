@@ -102,7 +102,7 @@ def program_session(program_dir, prefix="lintava-a11y-"):
         import pyatspi  # after the session bus is set: it finds the accessibility bus through it
 
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                   XDG_CONFIG_HOME=scratch)
+                   XDG_CONFIG_HOME=os.path.join(scratch, "config"))
         program = subprocess.Popen([program_path], env=env, cwd=scratch)
         yield pyatspi, program, scratch
     finally:

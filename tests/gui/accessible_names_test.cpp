@@ -109,6 +109,24 @@ TEST(AccessibleNames, ALabelNamesItsFieldAndTheNameFollowsItsText) {
     d.destroy();
 }
 
+TEST(AccessibleNames, CountersAreReadWithTheirValues) {
+    platform::Dialog d(ids::decoding_window::kTemplate);
+    ASSERT_TRUE(d.createModeless(nullptr));
+    struct Counter {
+        int id;
+        const char* value;
+        const char* spoken;
+    } counters[] = {{ids::decoding_window::kFileNumber, "2/3", "File: 2/3"},
+                    {ids::decoding_window::kPageNumber, "7/120", "Page: 7/120"},
+                    {ids::decoding_window::kProcessed, "6", "Processed pages: 6"},
+                    {ids::decoding_window::kProblems, "1", "Problems: 1"}};
+    for (const Counter& c : counters) {
+        d.setText(c.id, c.value);
+        EXPECT_EQ(SpokenName(d.control(c.id)), c.spoken);
+    }
+    d.destroy();
+}
+
 // Every accessible object under an interface, depth first.
 void CollectAccessibles(QAccessibleInterface* face, std::vector<QObject*>& into) {
     into.push_back(face->object());

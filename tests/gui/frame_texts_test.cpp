@@ -92,11 +92,13 @@ TEST_F(FrameTextsTest, RussianPackCoversTheAboutBoxTheHelpCaptionAndTheLeftColum
     EXPECT_EQ(frame.text(WizardFrame::kPictureCaption), "текстовые слои");
     EXPECT_EQ(frame.text(WizardFrame::kCreditThanks), "Спасибо всем, кто тестировал!");
     // Every text shown in the frame's own controls comes from the pack: the
-    // title line and Prev from its string texts, the others from its section.
+    // title line and Prev from its string texts, the others from its section;
+    // the run summary line is empty until a run ends.
     EXPECT_EQ(frame.text(WizardFrame::kTitleLine), "Выбор режима");
     EXPECT_EQ(frame.text(WizardFrame::kPrev), "<&Назад");
     for (int id : ShownTexts(frame)) {
-        if (id == WizardFrame::kTitleLine || id == WizardFrame::kPrev) continue;
+        if (id == WizardFrame::kTitleLine || id == WizardFrame::kPrev || id == WizardFrame::kRunSummary)
+            continue;
         EXPECT_EQ(frame.text(id), Lang().FindText(id, "main_DLG")) << id;
     }
 }

@@ -224,9 +224,11 @@ def inside_x(program_dir, screenshots):
             program = None
             try:
                 program_path = copy_program(program_dir, scratch)
+                # Beside the program, where older versions kept it: the program carries it
+                # over into its settings folder under XDG_CONFIG_HOME.
                 with open(os.path.join(scratch, "Quillet.ini"), "w", encoding="utf-8") as f:
                     f.write("[common]\n" + settings)
-                env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=scratch)
+                env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=os.path.join(scratch, "config"))
                 program = subprocess.Popen([program_path], env=env, cwd=scratch)
                 frame_id = wait_for("the frame", lambda: find_window(FRAME_NAME))
                 if frame_id:

@@ -203,7 +203,6 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
     for (int id : ids::text::kAll) {
         std::string builtIn;
         if (!LoadBuiltinString(id, builtIn)) continue;
-        const bool reportLine = builtIn.starts_with("\r\n"); // a pack line cannot start with a line break
-        EXPECT_TRUE(Lang().FindText(id, "common_text") != "@" || reportLine) << id;
+        EXPECT_NE(Lang().FindText(id, "common_text"), "@") << id;
     }
 }

@@ -6,6 +6,7 @@
 #include "ids/test_dialogs.h"
 #include "scripted_prompter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QTimer>
@@ -133,6 +134,27 @@ TEST(PlatformDialog, UserInputArrivesAsCommands) {
         {layer::kGo, Clicked}, {layer::kFlag, Clicked}, {layer::kEdit, EditChanged}};
     EXPECT_EQ(d.commands, expected);
     EXPECT_TRUE(d.isChecked(layer::kFlag));
+    d.destroy();
+}
+
+TEST(PlatformDialog, ABoxToggledWithoutAClickArrivesAsAClick) {
+    // Assistive tools' Toggle action and the keyboard change the state without a
+    // mouse click; the dialog hears of it all the same, once per change.
+    Recorder d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    auto* flag = qobject_cast<QAbstractButton*>(d.control(layer::kFlag));
+    ASSERT_NE(flag, nullptr);
+    flag->toggle();
+    drive::Click(d, layer::kFlag);
+    d.check(layer::kFlag, true); // the program's own change is not reported
+    d.checkRadio(layer::kR1, layer::kR3, layer::kR1);
+    qobject_cast<QAbstractButton*>(d.control(layer::kR2))
+        ->toggle(); // chosen: reported; radio 1 losing its mark: not
+    const std::vector<std::pair<int, int>> expected = {
+        {layer::kFlag, Clicked}, {layer::kFlag, Clicked}, {layer::kR2, Clicked}};
+    EXPECT_EQ(d.commands, expected);
+    EXPECT_TRUE(d.isChecked(layer::kR2));
+    EXPECT_FALSE(d.isChecked(layer::kR1));
     d.destroy();
 }
 

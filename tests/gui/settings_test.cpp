@@ -3,6 +3,8 @@
 #include "private_profile.h"
 #include "shell_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -374,11 +376,39 @@ TEST_F(SettingsTest, WritingKeepsNamesAndForgetsCharGranularity) {
     EXPECT_NE(settings().find("ocr_type=2"), std::string::npos);
 }
 
-TEST_F(SettingsTest, SettingsFileFollowsTheProgramFolderOrTheUserFolder) {
+TEST_F(SettingsTest, SettingsFileLivesInTheUserConfigFolder) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     gui::OverrideProgramPaths({});
     const std::string path = SettingsFilePath();
-    if (::access(GetModuleDir().c_str(), W_OK) == 0)
-        EXPECT_EQ(path, GetModuleDir() + "Quillet.ini");
+    EXPECT_EQ(path, dir / "config/lintava/Quillet.ini");
+    EXPECT_NE(path.rfind(GetModuleDir(), 0), 0u) << "never beside the program";
+    AppSettings().common.szLanguage = "Russian";
+    WriteLanguageSetting();
+    EXPECT_NE(testsupport::ReadFile(path).find("language=Russian"), std::string::npos);
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
     else
-        EXPECT_NE(path.find("/lintava/Quillet.ini"), std::string::npos);
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SettingsTest, AnOldSettingsFileIsCarriedOverOnceAndLeftInPlace) {
+    const std::string oldFile = dir / "program/Quillet.ini";
+    const std::string newFile = dir / "config/lintava/Quillet.ini";
+    std::filesystem::create_directories(dir / "program");
+    testsupport::WriteFile(oldFile, "[common]\nlanguage=Russian\n");
+
+    EXPECT_FALSE(CarryOverSettings(dir / "program/none.ini", newFile)) << "nothing to carry over";
+    EXPECT_FALSE(std::filesystem::exists(newFile));
+
+    EXPECT_TRUE(CarryOverSettings(oldFile, newFile));
+    EXPECT_EQ(testsupport::ReadFile(newFile), "[common]\nlanguage=Russian\n");
+    EXPECT_EQ(testsupport::ReadFile(oldFile), "[common]\nlanguage=Russian\n");
+
+    // Once the new file exists it is the one that counts, even when the old one changes.
+    testsupport::WriteFile(newFile, "[common]\nlanguage=English\n");
+    testsupport::WriteFile(oldFile, "[common]\nlanguage=Deutsch\n");
+    EXPECT_FALSE(CarryOverSettings(oldFile, newFile));
+    EXPECT_EQ(testsupport::ReadFile(newFile), "[common]\nlanguage=English\n");
 }

@@ -125,6 +125,39 @@ TEST_F(FrameTest, F1OpensTheContentsOnTheModePageAndThePageContextElsewhere) {
     EXPECT_FALSE(platform::CurrentHelp().open);
 }
 
+TEST_F(FrameTest, HelpSpeaksTheInterfacesLanguageUntilThePersonChoosesOne) {
+    installShippedPack("English.ini");
+    installShippedPack("Russian.ini");
+    struct Case {
+        const char* settings;
+        bool englishHelp;
+    } cases[] = {
+        {"[common]\nlanguage=English\n", true},
+        {"[common]\nlanguage=Русский\n", false},
+        {"[common]\nlanguage=English\nenghelp=0\n", false}, // chosen earlier: kept
+        {"[common]\nlanguage=Русский\nenghelp=1\n", true},
+    };
+    for (const Case& c : cases) {
+        writeSettings(c.settings);
+        AppSettings() = Settings();
+        open();
+        EXPECT_EQ(frame.isChecked(WizardFrame::kEnglishHelp), c.englishHelp) << c.settings;
+        EXPECT_EQ(frame.isChecked(WizardFrame::kRussianHelp), !c.englishHelp) << c.settings;
+        EXPECT_EQ(AppSettings().common.szHelpFile, c.englishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP");
+        frame.destroy();
+    }
+    // Picking another language takes its help along.
+    writeSettings("[common]\nlanguage=English\nenghelp=1\n");
+    open();
+    const int russian = frame.listFindPrefix(WizardFrame::kLanguageList, 0, "Русский");
+    ASSERT_GE(russian, 0);
+    frame.listSetCurrent(WizardFrame::kLanguageList, russian);
+    frame.sendCommand(WizardFrame::kLanguageList, platform::SelChange);
+    EXPECT_TRUE(frame.isChecked(WizardFrame::kRussianHelp));
+    drive::Click(frame, WizardFrame::kHelp);
+    EXPECT_NE(platform::CurrentHelp().path.find("LINTAVA-RU.HLP"), std::string::npos);
+}
+
 TEST_F(FrameTest, MissingHelpFileIsQuiet) {
     OverrideProgramPaths({settingsFile(), {(dir.Path() / "Language").string()}, dir / ""});
     open();

@@ -40,7 +40,7 @@ LEFT_OVER = "dusk"
 DECODER_BOOKS = [("first.djvu", 2, 400, 600), ("second.djvu", 3, 360, 520), ("third.djvu", 2, 400, 600)]
 DAMAGED_BOOK, DAMAGED_PAGE = 1, 2
 DECODING_WINDOW = "Decoding process..."
-REPORT_WINDOW = "DJVUsed error status"
+REPORT_WINDOW = "Error report"
 
 
 def run_batch(d, work, make_project):
@@ -69,8 +69,8 @@ def run_batch(d, work, make_project):
     d.type_into("FineReader project directory:", project)
     d.type_into("Output OCR text directory:", out)
     d.press("Process")
-    question = d.answer(f"FineReader project contain {len(words)} pages.", "Yes")
-    if question is not None and f"Selected file list contain {len(words) - 1} pages." not in question:
+    question = d.answer(f"FineReader project contains {len(words)} pages.", "Yes")
+    if question is not None and f"Selected file list contains {len(words) - 1} pages." not in question:
         fail(f"the question counts the books' pages wrongly: {question!r}")
 
     def burned(book, pages):

@@ -223,8 +223,8 @@ TEST_F(BatchPageTest, DropsAddEachBookOnceAndCountItsPages) {
     testsupport::WriteFile(broken, "not a book");
     drive::Drop(frame, {broken});
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "DJVUsed fajl to extract pages counter from file:\nbroken.djvu\n");
-    EXPECT_EQ(prompts.messages()[0].caption, "DJVUsed error:");
+    EXPECT_EQ(prompts.messages()[0].text, "djvused failed to get the page count of file:\nbroken.djvu\n");
+    EXPECT_EQ(prompts.messages()[0].caption, "djvused error:");
     ASSERT_EQ(page->bookCount(), 3);
     EXPECT_EQ(page->book(2)->lastPage, 0);
 }
@@ -257,6 +257,9 @@ TEST_F(BatchPageTest, TwoBooksTakeTheirRunsOfTheProjectPassingOverMissingPages) 
     EXPECT_TRUE(fs::exists(fs::path(output) / "first.djvu.txt"));
     EXPECT_TRUE(fs::exists(fs::path(output) / "second.djvu.txt"));
     EXPECT_TRUE(frame.acceptsDrops());
+    // Two scripts and two burned books.
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary),
+              "Done — books: 2, pages: 18, files written: 4, failures: 0.");
 }
 
 // The page arithmetic of a run: L = start page + list total - 1 against the
@@ -270,11 +273,13 @@ TEST_F(BatchPageTest, TheRunAsksWhenTheListAndTheProjectDiffer) {
     const Case cases[] = {
         {"start 5, 20 pages, 16 listed", 5, 20, nullptr},
         {"pages left over", 1, 20,
-         "FineReader project contain 20 pages.\n Selected file list contain 16 pages.\n\n Not all pages from "
+         "FineReader project contains 20 pages.\n Selected file list contains 16 pages.\n\n Not all pages "
+         "from "
          "FR "
          "project are used. Continue?"},
         {"pages short", 6, 20,
-         "FineReader project contain 20 pages.\n Selected file list contain 16 pages.\n Some pages from DJVU "
+         "FineReader project contains 20 pages.\n Selected file list contains 16 pages.\n Some pages from "
+         "DJVU "
          "files "
          "retain no OCR info.\n\n Continue?"},
     };
@@ -371,9 +376,9 @@ TEST_F(BatchPageTest, EachBookGetsItsOwnTextAndAPdfIsNeverBurned) {
     drive::Drop(frame, {projectFile});
     ASSERT_EQ(prompts.messages().size(), 2u);
     EXPECT_EQ(prompts.messages()[0].text,
-              "Can't found file:\n" + (dir / "gone/two.djvu") + "\n\nWould you specify new file directory?");
-    EXPECT_EQ(prompts.messages()[1].text, "Can't found file:\n" + (dir / "moved/paper.pdf") +
-                                              "\n\nWould you specify new file directory?");
+              "Can't find file:\n" + (dir / "gone/two.djvu") + "\n\nWould you specify its new folder?");
+    EXPECT_EQ(prompts.messages()[1].text,
+              "Can't find file:\n" + (dir / "moved/paper.pdf") + "\n\nWould you specify its new folder?");
     ASSERT_EQ(prompts.folderRequests().size(), 2u);
     EXPECT_EQ(prompts.folderRequests()[0], dir.Path().string() + "/");
     EXPECT_EQ(prompts.folderRequests()[1], dir / "moved/");
@@ -421,6 +426,8 @@ TEST_F(BatchPageTest, ABookThatFailsToBurnStaysAsItWasAndTheNextIsBurned) {
     EXPECT_EQ(testsupport::ReadFile(shortBook), before);
     EXPECT_NE(djvutext(next).find(WordAt(4)), std::string::npos);
     EXPECT_NE(djvutext(next).find(WordAt(5)), std::string::npos);
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary),
+              "Done — books: 2, pages: 5, files written: 3, failures: 1.");
 }
 
 TEST_F(BatchPageTest, ChecksStopTheRunWithTheirMessage) {

@@ -179,6 +179,8 @@ TEST_F(DecoderPageTest, ThreeBooksWithADamagedPageFillTheFolderAndTheProject) {
     EXPECT_EQ(height, 600);
     EXPECT_EQ(xdpi, 300);
     EXPECT_TRUE(page->isEnabled(page_ids::kSaveProject));
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary),
+              "Done — books: 3, pages: 5, files written: 6, failures: 1.");
 
     decoder::DecoderProjectFile reader;
     ASSERT_TRUE(reader.Open(project));
@@ -440,7 +442,7 @@ TEST_F(DecoderPageTest, LowDiskSpacePausesTheRunUntilContinued) {
     const std::string out = outputFolder();
     page->setText(page_ids::kOutputFolder, out);
     page->onDrop({source});
-    // 5 MB free against the default limit of 10 Mb, then plenty.
+    // 5 MB free against the default limit of 10 MB, then plenty.
     int queries = 0;
     modes::SetFreeSpaceQuery([&queries](const std::string&) -> std::optional<std::uint64_t> {
         return ++queries == 1 ? 5ull << 20 : 100ull << 30;

@@ -189,6 +189,7 @@ TEST_F(TextLayerPages, ExtractWritesEachBooksTextFileAndItsHtml) {
     EXPECT_FALSE(page.isShown(ids::extract_page::kProgressControls));
     EXPECT_TRUE(page.isEnabled(kProcess));
     EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary), "Done — books: 2, files written: 4, failures: 0.");
 
     EXPECT_EQ(ReadFile(work / "out/mixed.djvu.txt"), PerPageFile(mixed));
     EXPECT_EQ(ReadFile(work / "out/lined.djvu.txt"), PerPageFile(lined));
@@ -399,7 +400,7 @@ TEST_F(TextLayerPages, ExtractStopsWhenDjvusedIsMissing) {
         EXPECT_EQ(page.OnProcessExtract(), 0);
     }
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
+    EXPECT_EQ(prompts.messages()[0].text, "djvused missing: install the Debian package djvulibre-bin");
     EXPECT_FALSE(fs::exists(work / "first.djvu.txt")); // never half a file
     EXPECT_FALSE(fs::exists(work / "second.djvu.txt"));
     EXPECT_TRUE(page.isEnabled(kProcess));
@@ -553,7 +554,7 @@ TEST_F(TextLayerPages, RemoveSaysWhyABookWasNotChangedAndGoesOn) {
         EXPECT_EQ(page.OnProcessRemove(), 0);
     }
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, "DJVUSED.EXE missing");
+    EXPECT_EQ(prompts.messages()[0].text, "djvused missing: install the Debian package djvulibre-bin");
     EXPECT_EQ(ReadFile(book), before);
     EXPECT_EQ(ReadFile(later), laterBefore);
     EXPECT_TRUE(testsupport::WorkFilesIn(dir.Path()).empty());
@@ -621,7 +622,7 @@ TEST_F(TextLayerPages, PagesTakeTheirTextsFromTheLanguagePack) {
     writeSettings("[common]\nlanguage=Русский\n");
     ExtractPage& extract = openExtract();
     EXPECT_EQ(frame.text(gui::WizardFrame::kTitleLine), gui::LangText(ids::text::kExtractPageTitle));
-    EXPECT_EQ(extract.text(ids::extract_page::kPageRange), "Диапазон &страниц:");
+    EXPECT_EQ(extract.text(ids::extract_page::kPageRange), "Диапазон с&траниц:");
     EXPECT_EQ(extract.control(ids::extract_page::kOutputFolder)->accessibleName().toStdString(),
               "Папка для результатов:");
     extract.addBook(work / "книга.djvu");
@@ -633,7 +634,7 @@ TEST_F(TextLayerPages, PagesTakeTheirTextsFromTheLanguagePack) {
     drive::Settle();
     auto* remove = dynamic_cast<RemovePage*>(frame.currentPage());
     ASSERT_NE(remove, nullptr);
-    EXPECT_EQ(remove->text(ids::remove_page::kFullRemoval), "Удалить &весь текстовый слой");
+    EXPECT_EQ(remove->text(ids::remove_page::kFullRemoval), "Удалить весь текстовый сло&й");
     Screenshot(frame.widget(), "remove-page-ru");
 }
 
@@ -708,6 +709,7 @@ TEST_F(TextLayerPages, ExtractWritesHocrAndAltoThatGiveBackTheBooksWords) {
     drive::Click(page, ids::extract_page::kWriteAlto);
     EXPECT_EQ(page.OnProcessExtract(), 1);
     EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(frame.text(gui::WizardFrame::kRunSummary), "Done — books: 1, files written: 3, failures: 0.");
     EXPECT_FALSE(fs::exists(out / "book.djvu.html"));
     EXPECT_TRUE(testsupport::WorkFilesIn(out.string()).empty());
     for (const char* file : {"book.djvu.hocr", "book.djvu.xml"}) {

@@ -66,10 +66,10 @@ TEST(ConfigureZip, OkTakesOverBothFieldsAndDropsOneLeadingDot) {
 
     ASSERT_EQ(prompts.fileRequests().size(), 1u);
     const auto& request = prompts.fileRequests()[0];
-    EXPECT_EQ(request.title, "WinZip path");
+    EXPECT_EQ(request.title, "Choose the archiver program");
     EXPECT_EQ(request.initialFolder, "/old/zipper");
     ASSERT_EQ(request.filters.size(), 1u);
-    EXPECT_EQ(request.filters[0].pattern, "*");
+    EXPECT_EQ(request.filters[0].pattern, "*"); // programs on Linux have no extension
     EXPECT_TRUE(request.executablesOnly);
 }
 
@@ -138,7 +138,7 @@ TEST(CompressHtml, OnlyAMissingHtmlFileIsReported) {
     tools::CompressHtml(nullptr, dir / "gone.html");
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, "HTML file:\n" + (dir / "gone.html") + "\nnot found");
-    EXPECT_EQ(prompts.messages()[0].caption, "WinZip");
+    EXPECT_EQ(prompts.messages()[0].caption, "Warning");
     EXPECT_EQ(prompts.messages()[0].style & platform::kMbIconMask, platform::MbIconWarning);
 
     // An archiver that cannot start says nothing and writes nothing.
