@@ -70,12 +70,13 @@ std::set<std::string> LatinWords(const QString& text) {
 }
 
 // The English pack's words that a Russian text must not hold; names of
-// programs, formats and file kinds stay as they are in every language.
+// programs, formats and file kinds stay as they are in every language (and the
+// language list names each language in its own).
 std::set<std::string> EnglishPackWords() {
-    const std::set<std::string> kept = {"DjVu", "DJVU",   "HTML", "ZIP", "OCR",     "FineReader",
-                                        "FR",   "TXT",    "UTF",  "dpi", "Lintava", "ScanKromsator",
-                                        "aa",   "ab",     "az",   "ba",  "bz",      "tif",
-                                        "x",    "English"}; // the list names each language in its own
+    const std::set<std::string> kept = {"DjVu", "DJVU",    "HTML", "ZIP", "OCR",     "FineReader",
+                                        "FR",   "TXT",     "UTF",  "dpi", "Lintava", "ScanKromsator",
+                                        "aa",   "ab",      "az",   "ba",  "bz",      "tif",
+                                        "x",    "English", "hOCR", "ALTO"};
     std::set<std::string> words;
     std::istringstream lines(
         testsupport::ReadFile(std::string(LINTAVA_SOURCE_DIR) + "/resources/Language/English.ini"));
