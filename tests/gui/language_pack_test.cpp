@@ -180,10 +180,12 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
         ASSERT_TRUE(d.createModeless(nullptr)) << t;
         for (int id : ids) EXPECT_TRUE(id == -1 || d.has(id)) << section << " " << id;
         // The English pack holds the built-in texts.
-        for (int id : ids)
-            if (id == -1 || d.has(id))
+        for (int id : ids) {
+            if (id == -1 || d.has(id)) {
                 EXPECT_EQ(id == -1 ? d.title() : d.text(id), Lang().FindText(id, section))
                     << section << " " << id;
+            }
+        }
         d.destroy();
     }
     // Every dialog template has its section in both packs.

@@ -115,7 +115,9 @@ TEST_F(ShownTextsTest, MnemonicsAreUniqueInEveryDialogAndLanguage) {
     ASSERT_EQ(packs.size(), 3u);
     for (const LanguageFile* pack : packs) {
         const std::string language = pack ? pack->name : "built-in";
-        if (pack) ASSERT_EQ(Lang().LoadPack(pack), 1);
+        if (pack) {
+            ASSERT_EQ(Lang().LoadPack(pack), 1);
+        }
         platform::Dialog frame(1213);
         ASSERT_TRUE(frame.createModeless(nullptr));
         ApplyToDialog(frame, "main_DLG");

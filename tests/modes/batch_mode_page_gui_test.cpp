@@ -458,7 +458,9 @@ TEST_F(BatchPageTest, ChecksStopTheRunWithTheirMessage) {
         ASSERT_EQ(prompts.messages().size(), 1u);
         EXPECT_EQ(prompts.messages()[0].text, c.text);
         EXPECT_EQ(prompts.messages()[0].caption, "Error");
-        if (c.focus != 0) EXPECT_EQ(page->widget()->window()->focusWidget(), page->control(c.focus));
+        if (c.focus != 0) {
+            EXPECT_EQ(page->widget()->window()->focusWidget(), page->control(c.focus));
+        }
         EXPECT_FALSE(fs::exists(dir / "book.djvu.txt"));
         backToModePage();
     }

@@ -193,7 +193,9 @@ TEST_F(ExitDuringRunTest, ExitStopsADecodingRunAndThenClosesTheFrame) {
         EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), c.failing ? 0 : 1);
         // The run ended as a stopped run does: with the project question when a page was decoded.
         ASSERT_EQ(prompts.messages().size() - messagesBefore, c.failing ? 0u : 1u);
-        if (!c.failing) EXPECT_EQ(prompts.messages().back().text, "Save project file?");
+        if (!c.failing) {
+            EXPECT_EQ(prompts.messages().back().text, "Save project file?");
+        }
         EXPECT_TRUE(frame.ended());
     }
 }
@@ -284,8 +286,9 @@ TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace
         // The burn in hand went through; its copy is gone.
         EXPECT_NE(Text(first).find(c.word), std::string::npos) << Text(first);
         EXPECT_TRUE(testsupport::WorkFilesIn(fs::path(first).parent_path()).empty());
-        if (c.kind == kBatch)
+        if (c.kind == kBatch) {
             EXPECT_EQ(Text(second).find("beta") != std::string::npos, c.button == Frame::kPrev);
+        }
         EXPECT_EQ(frame.ended(), c.button == Frame::kExit);
         EXPECT_EQ(frame.currentPage(), page);
     }
