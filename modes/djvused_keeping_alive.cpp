@@ -26,7 +26,7 @@ int RunToolKeepingAlive(const std::string& directory, const std::string& program
         worker.Join();
     }
     gui::PumpMessages();
-    tools::ToolResult result = worker.Result();
+    tools::ToolResult result = worker.TakeResult();
     output = std::move(result.output);
     if (outputCut) *outputCut = result.outputCut;
     return result.code;

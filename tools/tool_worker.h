@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <pthread.h>
+#include <utility>
 
 namespace tools {
 
@@ -39,6 +40,8 @@ class ToolWorker {
     // Running() has been seen false.
     void Join();
     const ToolResult& Result() const { return result_; }
+    // Hands the result over (a whole book's text need not be copied); after Join.
+    ToolResult TakeResult() { return std::move(result_); }
 
     // Called on the worker thread right after the run has ended, so that a thread
     // waiting for that can wake at once instead of at its next look. Returns the
