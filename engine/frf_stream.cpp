@@ -4,7 +4,9 @@
 #include "regular_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -23,6 +25,21 @@ class FileSource : public FrfSource {
         return fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
     }
     int64_t Size() const override { return size_; }
+    // pread leaves the descriptor's offset, and so the stdio stream, alone.
+    std::size_t ReadAt(int64_t offset, uint8_t* dest, std::size_t n) const override {
+        std::size_t got = 0;
+        while (got < n) {
+            ssize_t r = pread(fileno(file_), dest + got, n - got,
+                              static_cast<off_t>(offset) + static_cast<off_t>(got));
+            if (r > 0) {
+                got += static_cast<std::size_t>(r);
+                continue;
+            }
+            if (r < 0 && errno == EINTR) continue;
+            break;
+        }
+        return got;
+    }
 
   private:
     static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -46,6 +63,13 @@ class MemorySource : public FrfSource {
         return true;
     }
     int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
+    std::size_t ReadAt(int64_t offset, uint8_t* dest, std::size_t n) const override {
+        if (offset < 0 || static_cast<uint64_t>(offset) >= bytes_.size()) return 0;
+        const std::size_t from = static_cast<std::size_t>(offset);
+        const std::size_t take = std::min(n, bytes_.size() - from);
+        std::memcpy(dest, bytes_.data() + from, take);
+        return take;
+    }
 
   private:
     std::span<const uint8_t> bytes_;
@@ -207,6 +231,11 @@ void FrfStream::Seek(int64_t offset) {
     pushPending_ = pushServed_ = 0;
     position_ = offset;
     lastRead_ = offset;
+}
+
+std::size_t FrfStream::PeekAt(int64_t offset, uint8_t* dest, std::size_t n) const {
+    if (openFailed_ || offset < 0 || n == 0) return 0;
+    return source_->ReadAt(offset, dest, n);
 }
 
 } // namespace engine

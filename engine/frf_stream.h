@@ -21,6 +21,9 @@ class FrfSource {
     virtual std::size_t Read(uint8_t* dest, std::size_t n) = 0;
     virtual bool Seek(int64_t offset) = 0;
     virtual int64_t Size() const = 0;
+    // Up to n bytes from an absolute offset into dest, leaving the reading
+    // position where it is; 0 at or past the end.
+    virtual std::size_t ReadAt(int64_t offset, uint8_t* dest, std::size_t n) const = 0;
 };
 
 class FrfStream {
@@ -94,6 +97,9 @@ class FrfStream {
     void PushBack(const uint8_t* bytes, std::size_t n);
     // Moves to an absolute offset; the end state stays as it is.
     void Seek(int64_t offset);
+    // Up to n bytes from an absolute offset, for diagnostics: the stream's
+    // position, last read position, buffer and end state do not change.
+    std::size_t PeekAt(int64_t offset, uint8_t* dest, std::size_t n) const;
 
     int64_t Position() const { return position_; }
     int64_t LastReadPosition() const { return lastRead_; }

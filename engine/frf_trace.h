@@ -14,9 +14,9 @@ __attribute__((format(printf, 1, 2))) inline void TracePrint(const char*, ...) {
 // End of a section: would dump its bytes if a section dump were switched on.
 void TraceSection(FrfStream& stream, int sectionId, const char* label, int64_t first, int64_t last);
 
-// Hex dump of [first, last] around mark, to the trace. It reads through the
-// stream and seeks back to where it found it, so afterwards the last read
-// position is the current position. The desktop program's dump does nothing.
-void DumpBytes(FrfStream& stream, int64_t first, int64_t mark, int64_t last, bool align);
+// Hex dump of [first, last] around mark, to the trace. It peeks at the bytes, so
+// the stream reads on and reports offsets as if there had been no dump. The
+// desktop program's dump does nothing.
+void DumpBytes(const FrfStream& stream, int64_t first, int64_t mark, int64_t last, bool align);
 
 } // namespace engine

@@ -166,8 +166,8 @@ int ResultOf(Step step) {
 
 int RunDjvusedHere(const std::vector<std::string>& arguments, std::size_t outputLimit,
                    std::optional<std::string>& output, bool* outputCut) {
-    return tools::fnStartDjvUsed(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, output,
-                                 outputLimit, outputCut);
+    return tools::RunTool(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, output, outputLimit,
+                          outputCut);
 }
 
 int WriteBookTextFile(const DjvusedRun& run, const std::string& book, int firstPage, int lastPage,

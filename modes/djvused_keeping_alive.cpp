@@ -5,6 +5,8 @@
 #include "tool_location.h"
 #include "tool_worker.h"
 
+#include <utility>
+
 namespace modes {
 namespace {
 
@@ -18,13 +20,16 @@ int RunToolKeepingAlive(const std::string& directory, const std::string& program
                         const std::vector<std::string>& arguments, std::size_t outputLimit,
                         std::optional<std::string>& output, bool* outputCut) {
     gui::PumpMessages();
-    if (tools::StartToolWorker(directory, program, arguments, &output, outputLimit, outputCut)) {
-        while (tools::bWorkerRunning.load(std::memory_order_acquire))
-            tools::PumpMessagesWhileWorkerRuns(kPollMilliseconds);
-        tools::JoinToolWorker();
+    tools::ToolWorker worker(tools::ToolRun{directory, program, arguments, outputLimit});
+    if (worker.Start()) {
+        while (worker.Running()) tools::PumpMessagesWhileRunning(worker, kPollMilliseconds);
+        worker.Join();
     }
     gui::PumpMessages();
-    return tools::nWorkerResult.load(std::memory_order_acquire);
+    tools::ToolResult result = worker.TakeResult();
+    output = std::move(result.output);
+    if (outputCut) *outputCut = result.outputCut;
+    return result.code;
 }
 
 int RunDjvusedKeepingAlive(const std::vector<std::string>& arguments, std::size_t outputLimit,

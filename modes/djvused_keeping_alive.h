@@ -1,4 +1,4 @@
-// Runs an outside program on the one worker thread while the GUI thread keeps
+// Runs an outside program on a worker thread of its own while the GUI thread keeps
 // handling events, so that a page stays responsive during a long run.
 #pragma once
 

@@ -13,7 +13,7 @@ namespace {
 int CountPages(const std::string& directory, const std::string& program,
                const std::vector<std::string>& arguments, int& pageCount,
                std::optional<std::string>& output) {
-    int result = fnStartDjvUsed(directory, program, arguments, output);
+    int result = RunTool(directory, program, arguments, output);
     if (result <= 0) return result;
     pageCount = ParsePageCount(output ? *output : std::string());
     output.reset();

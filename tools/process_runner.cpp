@@ -16,8 +16,6 @@ extern char** environ;
 
 namespace tools {
 
-std::atomic<int> _bThreadCancel{0};
-
 namespace {
 
 // How long one wait for output or the child's end lasts before the cancel flag
@@ -133,27 +131,30 @@ class SpawnSetup {
     posix_spawnattr_t attributes_;
 };
 
-int RunTool(const std::string& directory, const std::string& program,
-            const std::vector<std::string>& arguments, std::optional<std::string>& output,
-            std::size_t outputLimit, bool* outputCut) {
+bool CancelRequested(const CancelToken* cancel) {
+    return cancel && cancel->Cancelled();
+}
+
+void RunChild(const ToolRun& run, const CancelToken* cancel, ToolResult& result) {
+    result.code = kToolNotStarted;
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return kToolNotStarted;
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
     FileDescriptor readEnd(ends[0]), writeEnd(ends[1]);
 
-    std::string path = directory + program;
+    std::string path = run.directory + run.program;
     std::vector<std::string> args;
-    args.reserve(arguments.size() + 1);
+    args.reserve(run.arguments.size() + 1);
     args.push_back(path);
-    args.insert(args.end(), arguments.begin(), arguments.end());
+    args.insert(args.end(), run.arguments.begin(), run.arguments.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
     SpawnSetup setup;
-    if (!setup.Prepare(writeEnd.Get())) return kToolNotStarted;
+    if (!setup.Prepare(writeEnd.Get())) return;
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), setup.Actions(), setup.Attributes(), argv.data(), environ) != 0)
-        return kToolNotStarted;
+        return;
     writeEnd.Close();
     fcntl(readEnd.Get(), F_SETFL, fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);
 
@@ -172,7 +173,7 @@ int RunTool(const std::string& directory, const std::string& program,
             fault = true; // the child is no longer ours to wait for
             break;
         }
-        if (_bThreadCancel.load()) break;
+        if (CancelRequested(cancel)) break;
         pollfd ready[2];
         nfds_t watched = 0;
         if (pipeOpen) ready[watched++] = {readEnd.Get(), POLLIN, 0};
@@ -184,7 +185,7 @@ int RunTool(const std::string& directory, const std::string& program,
             endingPoll = std::min(2 * endingPoll, kPollMilliseconds);
         }
         poll(ready, watched, timeout);
-        if (pipeOpen) pipeOpen = DrainPipe(readEnd.Get(), &collected, outputLimit, outputCut);
+        if (pipeOpen) pipeOpen = DrainPipe(readEnd.Get(), &collected, run.outputLimit, &result.outputCut);
         // The child has ended and the next look reaps it. The handle is not watched
         // again: were the child not ours to reap yet (a tracer holds it), it would
         // report the same end over and over.
@@ -192,37 +193,46 @@ int RunTool(const std::string& directory, const std::string& program,
     }
     // What the child wrote just before it ended is still in the pipe. A grandchild
     // may hold the pipe open, so this read never waits.
-    if (ended && pipeOpen) DrainPipe(readEnd.Get(), &collected, outputLimit, outputCut);
+    if (ended && pipeOpen) DrainPipe(readEnd.Get(), &collected, run.outputLimit, &result.outputCut);
 
     if (!ended && !fault) {
         std::lock_guard guard(abandonedLock);
         abandoned.push_back({pid, readEnd.Release()});
     }
     if (fault) {
-        output = std::move(collected);
-        return kToolFault;
+        result.output = std::move(collected);
+        result.code = kToolFault;
+        return;
     }
 
-    const bool cancelled = _bThreadCancel.load() != 0;
-    output = cancelled ? std::string() : std::move(collected);
-    if (cancelled) return kToolCancelled;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kToolSucceeded : kToolFailed;
+    const bool cancelled = CancelRequested(cancel);
+    result.output = cancelled ? std::string() : std::move(collected);
+    if (cancelled)
+        result.code = kToolCancelled;
+    else
+        result.code = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kToolSucceeded : kToolFailed;
 }
 
 } // namespace
 
-int fnStartDjvUsed(const std::string& directory, const std::string& program,
-                   const std::vector<std::string>& arguments, std::optional<std::string>& output,
-                   std::size_t outputLimit, bool* outputCut) {
-    _bThreadCancel.store(0);
-    output.reset();
-    if (outputCut) *outputCut = false;
+ToolResult RunTool(const ToolRun& run, const CancelToken* cancel) {
+    ToolResult result;
     try {
         ReapAbandonedChildren();
-        return RunTool(directory, program, arguments, output, outputLimit, outputCut);
+        RunChild(run, cancel, result);
     } catch (...) {
-        return kToolFault;
+        result.code = kToolFault;
     }
+    return result;
+}
+
+int RunTool(const std::string& directory, const std::string& program,
+            const std::vector<std::string>& arguments, std::optional<std::string>& output,
+            std::size_t outputLimit, bool* outputCut) {
+    ToolResult result = RunTool(ToolRun{directory, program, arguments, outputLimit});
+    output = std::move(result.output);
+    if (outputCut) *outputCut = result.outputCut;
+    return result.code;
 }
 
 std::size_t ReapAbandonedChildren() {

@@ -2,78 +2,68 @@
 
 #include "process_runner.h"
 
-#include <memory>
-#include <pthread.h>
-#include <vector>
+#include <utility>
 
 namespace tools {
 
-std::atomic<int> bWorkerRunning{0};
-std::atomic<int> nWorkerResult{0};
+ToolWorker::ToolWorker(ToolRun run) : run_(std::move(run)) {}
 
-namespace {
+ToolWorker::~ToolWorker() {
+    if (Running()) Cancel();
+    Join();
+}
 
-struct WorkerBlock {
-    std::string directory, program;
-    std::vector<std::string> arguments;
-    std::optional<std::string>* output;
-    std::size_t outputLimit;
-    bool* outputCut;
-};
-
-pthread_t worker;
-bool workerStarted = false;
-std::atomic<ToolWorkerEndedHook> endedHook{nullptr};
-
-void* WorkerBody(void* argument) {
-    std::unique_ptr<WorkerBlock> block(static_cast<WorkerBlock*>(argument));
-    int result = fnStartDjvUsed(block->directory, block->program, block->arguments, *block->output,
-                                block->outputLimit, block->outputCut);
-    // The result (and the output) are written before the flag clears; the GUI
-    // thread reads them only after it has seen the flag clear.
-    nWorkerResult.store(result, std::memory_order_release);
-    // Sequentially consistent, as the waiter's setting of the hook and reading of
-    // the flag are: either the waiter sees the flag clear or this sees its hook.
-    bWorkerRunning.store(0);
-    if (ToolWorkerEndedHook hook = endedHook.load()) hook();
+void* ToolWorker::Body(void* self) {
+    auto* worker = static_cast<ToolWorker*>(self);
+    worker->result_ = RunTool(worker->run_, &worker->cancel_);
+    // The result is written before the flag clears; a waiter reads it only after
+    // it has seen the flag clear. The hook is called under its lock, so that a
+    // waiter that takes its hook back is never called after that.
+    std::lock_guard guard(worker->hookLock_);
+    worker->running_.store(false);
+    if (worker->endedHook_) worker->endedHook_();
     return nullptr;
 }
 
-} // namespace
-
-bool StartToolWorker(const std::string& directory, const std::string& program,
-                     const std::vector<std::string>& arguments, std::optional<std::string>* output,
-                     std::size_t outputLimit, bool* outputCut) {
-    auto block = std::make_unique<WorkerBlock>(
-        WorkerBlock{directory, program, arguments, output, outputLimit, outputCut});
-    bWorkerRunning.store(1, std::memory_order_release);
+bool ToolWorker::Start() {
+    if (started_) return false;
+    result_ = ToolResult{};
+    running_.store(true);
 
     pthread_attr_t attributes;
     bool started = pthread_attr_init(&attributes) == 0;
     if (started) {
         started = pthread_attr_setstacksize(&attributes, kWorkerStackSize) == 0 &&
-                  pthread_create(&worker, &attributes, WorkerBody, block.get()) == 0;
+                  pthread_create(&thread_, &attributes, Body, this) == 0;
         pthread_attr_destroy(&attributes);
     }
     if (!started) {
         // Without this the caller would wait for a worker that never ran.
-        nWorkerResult.store(kToolFault, std::memory_order_release);
-        bWorkerRunning.store(0, std::memory_order_release);
+        result_.code = kToolFault;
+        running_.store(false);
         return false;
     }
-    block.release(); // the worker owns it now
-    workerStarted = true;
+    started_ = true;
     return true;
 }
 
-void SetToolWorkerEndedHook(ToolWorkerEndedHook hook) {
-    endedHook.store(hook);
+bool ToolWorker::Running() const {
+    return running_.load();
 }
 
-void JoinToolWorker() {
-    if (!workerStarted) return;
-    pthread_join(worker, nullptr);
-    workerStarted = false;
+void ToolWorker::Cancel() {
+    cancel_.Cancel();
+}
+
+void ToolWorker::Join() {
+    if (!started_) return;
+    pthread_join(thread_, nullptr);
+    started_ = false;
+}
+
+ToolWorker::EndedHook ToolWorker::SetEndedHook(EndedHook hook) {
+    std::lock_guard guard(hookLock_);
+    return std::exchange(endedHook_, std::move(hook));
 }
 
 } // namespace tools

@@ -1,43 +1,65 @@
-// The one worker thread of the desktop program: it runs a tool through the
-// runner while the GUI thread keeps the windows alive and polls.
+// A tool run on a worker thread of its own, so that the GUI thread keeps the
+// windows alive while it waits. Each worker owns its thread, its cancel token and
+// its result; several may run at once.
 #pragma once
+
+#include "tool_run.h"
 
 #include <atomic>
 #include <cstddef>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "process_runner.h"
+#include <functional>
+#include <mutex>
+#include <pthread.h>
+#include <utility>
 
 namespace tools {
-
-// 1 from just before the worker starts until it has stored its result.
-extern std::atomic<int> bWorkerRunning;
-// The runner's result as the worker stored it; read it only after bWorkerRunning
-// has been seen clear.
-extern std::atomic<int> nWorkerResult;
 
 // The worker's stack: the runner goes through libc's process start, which needs
 // far more than a few kilobytes.
 inline constexpr std::size_t kWorkerStackSize = 1 << 20;
 
-// Sets bWorkerRunning and starts the worker, which calls fnStartDjvUsed with these
-// values (keeping at most `outputLimit` bytes of output, and telling through
-// `outputCut` whether more came), stores the result and the output (through `output`,
-// which must stay valid until bWorkerRunning clears), then clears bWorkerRunning. When the thread cannot be
-// started, returns false with bWorkerRunning clear and nWorkerResult kToolFault.
-bool StartToolWorker(const std::string& directory, const std::string& program,
-                     const std::vector<std::string>& arguments, std::optional<std::string>* output,
-                     std::size_t outputLimit = kToolOutputLimit, bool* outputCut = nullptr);
+class ToolWorker {
+  public:
+    explicit ToolWorker(ToolRun run);
+    // A worker still running is cancelled and waited for: its child is abandoned
+    // and reaped later.
+    ~ToolWorker();
+    ToolWorker(const ToolWorker&) = delete;
+    ToolWorker& operator=(const ToolWorker&) = delete;
 
-// Called on the worker thread right after it has cleared bWorkerRunning, so that
-// a GUI thread waiting for that can wake at once instead of at its next poll.
-// Null (the default) calls nothing.
-using ToolWorkerEndedHook = void (*)();
-void SetToolWorkerEndedHook(ToolWorkerEndedHook hook);
+    // Starts the thread, which runs the tool and stores the result. False when the
+    // thread cannot be started: the worker is then not running and its result
+    // is kToolFault.
+    bool Start();
+    // True from Start until the result is stored.
+    bool Running() const;
+    // Asks the run to end; the result becomes kToolCancelled.
+    void Cancel();
+    CancelToken& Token() { return cancel_; }
+    // Waits for the thread to end. The result may be read after this, or once
+    // Running() has been seen false.
+    void Join();
+    const ToolResult& Result() const { return result_; }
+    // Hands the result over (a whole book's text need not be copied); after Join.
+    ToolResult TakeResult() { return std::move(result_); }
 
-// Releases the ended worker thread; call after bWorkerRunning has cleared.
-void JoinToolWorker();
+    // Called on the worker thread right after the run has ended, so that a thread
+    // waiting for that can wake at once instead of at its next look. Returns the
+    // call it replaces; an empty one calls nothing.
+    using EndedHook = std::function<void()>;
+    EndedHook SetEndedHook(EndedHook hook);
+
+  private:
+    static void* Body(void* self);
+
+    ToolRun run_;
+    CancelToken cancel_;
+    ToolResult result_;
+    std::atomic<bool> running_{false};
+    std::mutex hookLock_;
+    EndedHook endedHook_;
+    pthread_t thread_{};
+    bool started_ = false;
+};
 
 } // namespace tools

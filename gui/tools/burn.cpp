@@ -13,6 +13,7 @@
 #include "prompter.h"
 #include "pump_wait.h"
 #include "tool_location.h"
+#include "tool_run.h"
 #include "tool_worker.h"
 
 #include <optional>
@@ -56,7 +57,6 @@ bool AgreedToSplitLinks(platform::Dialog* owner, const BurnCopy& copy, const std
 }
 
 int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const std::string& scriptPath) {
-    std::optional<std::string> output;
     const std::string directory = DjvusedDirectory();
     RemoveAbandonedBurnCopies();
     BurnCopy copy(bookPath);
@@ -67,24 +67,25 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
                              platform::MbOk | platform::MbIconError);
         return 0;
     }
-    const std::vector<std::string> arguments = DjvusedScriptArguments(scriptPath, copy.WorkPath());
+    ToolWorker worker(
+        ToolRun{directory, kDjvusedProgram, DjvusedScriptArguments(scriptPath, copy.WorkPath())});
 
     DjvusedProgressWindow window;
     if (window.createModeless(owner)) window.setText(DjvusedProgressWindow::kFileLine, bookPath);
+    // The window's Cancel ends this run and no other.
+    window.SetCancelToken(&worker.Token());
 
-    _bThreadCancel.store(0);
-    bProgressCancel.store(0);
-    if (StartToolWorker(directory, kDjvusedProgram, arguments, &output)) {
-        while (bWorkerRunning.load(std::memory_order_acquire)) {
+    if (worker.Start()) {
+        while (worker.Running()) {
             gui::PumpMessages();
-            if (bProgressCancel.load()) _bThreadCancel.store(1);
-            PumpMessagesWhileWorkerRuns(kWorkerPollMs);
+            PumpMessagesWhileRunning(worker, kWorkerPollMs);
         }
-        JoinToolWorker();
+        worker.Join();
     }
-    int result = nWorkerResult.load(std::memory_order_acquire);
-    _bThreadCancel.store(0);
-    SetCurrentToolOutput(output ? &*output : nullptr);
+    window.SetCancelToken(nullptr);
+    int result = worker.Result().code;
+    const std::optional<std::string>& output = worker.Result().output;
+    window.SetToolOutput(output ? &*output : nullptr);
 
     // The burned copy replaces the book only after a clean run. The message says
     // why a burn failed: djvused's reason, or the system's.
@@ -103,14 +104,14 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
         platform::MessageBox(owner, failure, gui::LangText2(ids::text::kErrorCaption),
                              platform::MbOk | platform::MbIconError);
         // The user may look at the errors; the window's Exit ends the wait.
-        while (window.exists() && !bProgressCancel.load()) {
+        while (window.exists() && !window.CancelPressed()) {
             gui::PumpMessages();
             ReapAbandonedChildren();
             PumpMessagesFor(kFinishedPollMs);
         }
     }
     if (window.exists()) window.destroy();
-    SetCurrentToolOutput(nullptr);
+    window.SetToolOutput(nullptr);
     RemoveAbandonedBurnCopies();
     return failure.empty() ? 1 : 0;
 }

@@ -80,8 +80,7 @@ void CompressHtml(platform::Dialog* owner, const std::string& htmlPath) {
     const gui::CommonSettings& settings = gui::AppSettings().common;
     const ProgramLocation archiver = LocateArchiver(settings.szWzipPath);
     std::optional<std::string> ignored;
-    fnStartDjvUsed(archiver.directory, archiver.file, ArchiverArguments(htmlPath, settings.szWzipExt),
-                   ignored);
+    RunTool(archiver.directory, archiver.file, ArchiverArguments(htmlPath, settings.szWzipExt), ignored);
 }
 
 } // namespace tools

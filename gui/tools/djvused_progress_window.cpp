@@ -3,16 +3,12 @@
 #include "error_window.h"
 #include "ids/strings.h"
 #include "language_pack.h"
-#include "process_runner.h"
+#include "tool_run.h"
 
 namespace tools {
-
-std::atomic<int> bProgressCancel{0};
-
 namespace {
 
 DjvusedProgressWindow* progressWindow = nullptr;
-const std::string* toolOutput = nullptr;
 
 } // namespace
 
@@ -20,26 +16,26 @@ DjvusedProgressWindow* CurrentProgressWindow() {
     return progressWindow;
 }
 const std::string* CurrentToolOutput() {
-    return toolOutput;
-}
-void SetCurrentToolOutput(const std::string* output) {
-    toolOutput = output;
+    return progressWindow ? progressWindow->ToolOutput() : nullptr;
 }
 
 void DjvusedProgressWindow::onInit() {
     gui::ApplyToDialog(*this, "djvused_DLG");
     if (animationOpen(kAnimation, 1010)) animationPlay(kAnimation);
     enable(kViewErrors, false);
-    bProgressCancel.store(0);
+    cancelPressed_ = false;
     progressWindow = this;
 }
 
 void DjvusedProgressWindow::onCommand(int id, int code) {
     if (code != platform::Clicked) return;
     // The window stays open after Cancel: the burn closes it when it is done.
-    if (id == kCancel) bProgressCancel.store(1);
-    if (id == kViewErrors && toolOutput) {
-        ErrorWindow errors(*toolOutput);
+    if (id == kCancel) {
+        cancelPressed_ = true;
+        if (cancel_) cancel_->Cancel();
+    }
+    if (id == kViewErrors && toolOutput_) {
+        ErrorWindow errors(*toolOutput_);
         errors.runModal(this);
     }
 }
@@ -47,7 +43,7 @@ void DjvusedProgressWindow::onCommand(int id, int code) {
 long DjvusedProgressWindow::onMessage(int message, long, long) {
     if (message != WM_DJVUSED_FINISHED) return 0;
     animationStop(kAnimation);
-    if (toolOutput) enable(kViewErrors, true);
+    if (toolOutput_) enable(kViewErrors, true);
     setText(kCancel, gui::LangText(ids::text::kExitButton));
     return 0;
 }

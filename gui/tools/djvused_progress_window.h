@@ -5,14 +5,11 @@
 #include "dialog.h"
 #include "ids/controls.h"
 
-#include <atomic>
 #include <string>
 
 namespace tools {
 
-// Set by the progress window's Cancel (later Exit) button; cleared when the
-// progress window is created and when the burn starts its worker.
-extern std::atomic<int> bProgressCancel;
+class CancelToken;
 
 // The private message that tells the window the run is over.
 inline constexpr int WM_DJVUSED_FINISHED = 2024;
@@ -29,13 +26,25 @@ class DjvusedProgressWindow : public platform::Dialog {
     void onCommand(int id, int code) override;
     long onMessage(int message, long wParam, long lParam) override;
     void onDestroy() override;
+
+    // The run that Cancel ends; null when there is none (yet).
+    void SetCancelToken(CancelToken* token) { cancel_ = token; }
+    // Whether Cancel (later Exit) has been pressed.
+    bool CancelPressed() const { return cancelPressed_; }
+    // The output of the ended run (what "View errors" shows), or null.
+    void SetToolOutput(const std::string* output) { toolOutput_ = output; }
+    const std::string* ToolOutput() const { return toolOutput_; }
+
+  private:
+    CancelToken* cancel_ = nullptr;
+    bool cancelPressed_ = false;
+    const std::string* toolOutput_ = nullptr;
 };
 
 // The progress window that is open, or null.
 DjvusedProgressWindow* CurrentProgressWindow();
 
-// The output of the burn whose worker has ended (what "View errors" shows), or null.
+// The output shown by the open progress window's "View errors", or null.
 const std::string* CurrentToolOutput();
-void SetCurrentToolOutput(const std::string* output);
 
 } // namespace tools

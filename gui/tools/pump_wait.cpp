@@ -2,30 +2,12 @@
 
 #include "tool_worker.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <utility>
 
 namespace tools {
-namespace {
-
-// The wait the worker's end should cut short; touched only on the GUI thread.
-QEventLoop* waitingForWorker = nullptr;
-
-// Runs on the worker thread: hands the wake-up to the GUI thread's event queue.
-void WakeWaitingLoop() {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app,
-            [] {
-                if (waitingForWorker) waitingForWorker->quit();
-            },
-            Qt::QueuedConnection);
-}
-
-} // namespace
 
 void PumpMessagesFor(int milliseconds) {
     QEventLoop loop;
@@ -33,15 +15,20 @@ void PumpMessagesFor(int milliseconds) {
     loop.exec();
 }
 
-void PumpMessagesWhileWorkerRuns(int milliseconds) {
-    SetToolWorkerEndedHook(WakeWaitingLoop);
+void PumpMessagesWhileRunning(ToolWorker& worker, int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    QEventLoop* outer = std::exchange(waitingForWorker, &loop);
+    // Runs on the worker thread: hands the wake-up to the loop's own thread. The
+    // worker calls it only while it is in place, which ends before the loop does.
+    ToolWorker::EndedHook outer = worker.SetEndedHook(
+        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     // The hook is in place before the flag is read: a worker ending after this
     // look posts its wake-up, which the loop below receives.
-    if (bWorkerRunning.load()) loop.exec();
-    waitingForWorker = outer;
+    if (worker.Running()) loop.exec();
+    // A wait around this one on the same worker wakes too if the worker has ended.
+    const bool ended = !worker.Running();
+    worker.SetEndedHook(outer);
+    if (ended && outer) outer();
 }
 
 } // namespace tools

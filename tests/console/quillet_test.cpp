@@ -193,3 +193,29 @@ TEST_F(QuilletTest, Version27ImageNameComesBeforeTheFailureOfACutThirdName) {
     EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "C:\\Scans\\page0007.tif\n");
     EXPECT_NE(r.out.find("\nUnexpected End-Of-File (5) offset="), std::string::npos) << r.out;
 }
+
+// The block's report and the frame's report name one offset, the one the desktop
+// program names for the same file: reading the bytes for the dump moves nothing.
+TEST_F(QuilletTest, DamagedBlockReportsTheFailingOffsetTwice) {
+    const testsupport::FrfFile file = testsupport::BuildFrf(testsupport::SampleFrfPage(15));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t offset;
+        std::string block, frame;
+    } cases[] = {
+        {"bad block start", file.PatchedAt("frame1.block1.begin", 0, 5), file.At("frame1.block1.begin"),
+         "\nInvalid FRF format (1:1:191)", "\nText Frame: Invalid FRF format (0::103)"},
+        {"cut in a text", file.TruncatedAt("frame1.block2.text", 3), file.At("frame1.block2.text") + 1,
+         "\nUnexpected End-Of-File (1:2:202)", "\nText Frame: Unexpected End-Of-File (0::103)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFile(dir / "damaged.frf", c.bytes);
+        auto r = Quillet({"-p", "1", "damaged.frf"});
+        char offset[16];
+        std::snprintf(offset, sizeof offset, "%08zX", c.offset);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, c.block + " offset=" + offset + c.frame + " offset=" + offset);
+    }
+}

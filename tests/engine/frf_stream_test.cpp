@@ -201,3 +201,32 @@ TEST(FrfStream, WideTextMapsTheLayoutMarksAndRespectsItsField) {
         EXPECT_EQ(t.Position(), c.position);
     }
 }
+
+TEST(FrfStream, PeekingReadsAnywhereWithoutMovingTheStream) {
+    const std::string data = Counting(40000);
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "a.frf", data);
+    FrfStream fromFile, fromMemory;
+    ASSERT_TRUE(fromFile.Open(dir / "a.frf"));
+    ASSERT_TRUE(fromMemory.OpenMemory(Bytes(data)));
+    for (FrfStream* s : {&fromFile, &fromMemory}) {
+        uint16_t value = 0;
+        ASSERT_TRUE(s->Skip(16010)); // past the first buffer
+        ASSERT_TRUE(s->ReadU16(value));
+        const uint8_t back[] = {0xAA, 0xBB};
+        s->PushBack(back, 2);
+
+        uint8_t peeked[4] = {};
+        EXPECT_EQ(s->PeekAt(3, peeked, 4), 4u);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(peeked), 4), data.substr(3, 4));
+        EXPECT_EQ(s->PeekAt(39998, peeked, 4), 2u); // the end cuts it short
+        EXPECT_EQ(s->PeekAt(40000, peeked, 4), 0u);
+
+        EXPECT_EQ(s->Position(), 16010);
+        EXPECT_EQ(s->LastReadPosition(), 16010);
+        ASSERT_TRUE(s->ReadU16(value));
+        EXPECT_EQ(value, 0xBBAA);
+        ASSERT_TRUE(s->ReadU16(value));
+        EXPECT_EQ(value, (16012 & 0xFF) | ((16013 & 0xFF) << 8));
+    }
+}

@@ -364,49 +364,40 @@ TEST_F(FrfReaderTest, BlockFailuresAreReportedWithFrameBlockStepAndOffset) {
         const char* mark; // the offset reported is this mark + extra
         int64_t extra;
         int result;
-        std::string where;    // "frame:block:step"
-        std::size_t position; // where reading stopped; the frame report's offset
-    };
-    auto at = [&](const char* mark, int64_t extra = 0) {
-        return static_cast<std::size_t>(static_cast<int64_t>(v15.At(mark)) + extra);
+        std::string where; // "frame:block:step"
     };
     const Case cases[] = {
         {"block must start with 4", &v15, v15.PatchedAt("frame1.block1.begin", 0, 5), "frame1.block1.begin",
-         0, engine::FRF_BAD_FORMAT, "1:1:191", at("frame1.block1.begin", 1)},
+         0, engine::FRF_BAD_FORMAT, "1:1:191"},
         {"text cut short", &v15, v15.TruncatedAt("frame1.block2.text", 3), "frame1.block2.text", 1,
-         engine::FRF_READ_FAILED, "1:2:202", at("frame1.block2.text", 3)},
+         engine::FRF_READ_FAILED, "1:2:202"},
         {"unknown block 1 count", &v15, v15.PatchedAt("frame1.block1.unknown1", 0, 0),
-         "frame1.block1.unknown1", 0, engine::FRF_BAD_FORMAT, "1:1:211", at("frame1.block1.unknown1", 4)},
+         "frame1.block1.unknown1", 0, engine::FRF_BAD_FORMAT, "1:1:211"},
         {"unknown block 1 without records", &v15, v15.PatchedAt("frame1.block1.unknown1", 4, 0),
-         "frame1.block1.unknown1", 4, engine::FRF_BAD_FORMAT, "1:1:212", at("frame1.block1.unknown1", 8)},
+         "frame1.block1.unknown1", 4, engine::FRF_BAD_FORMAT, "1:1:212"},
         {"char-box count", &v15, v15.PatchedAt("frame1.block1.boxes", 0, 7), "frame1.block1.boxes", 0,
-         engine::FRF_BAD_FORMAT, "1:1:221", at("frame1.block1.boxes", 4)},
+         engine::FRF_BAD_FORMAT, "1:1:221"},
         {"char boxes cut short", &v15, v15.TruncatedAt("frame1.block1.boxes", 9), "frame1.block1.boxes", 8,
-         engine::FRF_READ_FAILED, "1:1:221", at("frame1.block1.boxes", 9)},
+         engine::FRF_READ_FAILED, "1:1:221"},
         {"byte after the char boxes", &v15, v15.PatchedAt("frame1.block1.mask", -1, 1), "frame1.block1.mask",
-         -1, engine::FRF_BAD_FORMAT, "1:1:222", at("frame1.block1.mask")},
+         -1, engine::FRF_BAD_FORMAT, "1:1:222"},
         {"mask array count", &v15, v15.PatchedAt("frame1.block1.mask", 0, 0), "frame1.block1.mask", 0,
-         engine::FRF_BAD_FORMAT, "1:1:231", at("frame1.block1.mask", 4)},
+         engine::FRF_BAD_FORMAT, "1:1:231"},
         {"run table count", &v15, v15.PatchedAt("frame1.block1.layout.firstRuns", 0, 0),
-         "frame1.block1.layout.firstRuns", 0, engine::FRF_BAD_FORMAT, "1:1:241",
-         at("frame1.block1.layout.firstRuns", 4)},
+         "frame1.block1.layout.firstRuns", 0, engine::FRF_BAD_FORMAT, "1:1:241"},
         {"second run table sum", &v15, v15.PatchedAt("frame1.block1.layout.secondRuns", 8, 1),
-         "frame1.block1.layout.secondRuns", 15, engine::FRF_BAD_FORMAT, "1:1:242",
-         at("frame1.block1.layout.secondRuns", 16)},
+         "frame1.block1.layout.secondRuns", 15, engine::FRF_BAD_FORMAT, "1:1:242"},
         {"paragraph cut short", &v15, v15.TruncatedAt("frame1.block1.layout.paragraph", 4),
-         "frame1.block1.layout.paragraph", 0, engine::FRF_READ_FAILED, "1:1:246",
-         at("frame1.block1.layout.paragraph", 4)},
+         "frame1.block1.layout.paragraph", 0, engine::FRF_READ_FAILED, "1:1:246"},
         {"unknown block 3 mark", &v15, v15.PatchedAt("frame1.block2.layout.tail", 0, 3),
-         "frame1.block2.layout.tail", 0, engine::FRF_BAD_FORMAT, "1:2:247",
-         at("frame1.block2.layout.tail", 4)},
+         "frame1.block2.layout.tail", 0, engine::FRF_BAD_FORMAT, "1:2:247"},
         {"file ends in unknown block 4", &v15, v15.TruncatedAt("frame1.block2.layout.tail", 46),
-         "frame1.block2.layout.tail", 44, engine::FRF_READ_FAILED, "1:2:250",
-         at("frame1.block2.layout.tail", 46)},
+         "frame1.block2.layout.tail", 44, engine::FRF_READ_FAILED, "1:2:250"},
         // A skip's own failure goes unnoticed: the next section's first read reports it.
         {"cut in the v27 mask array", &v27, v27.TruncatedAt("frame1.block1.mask", 10), "frame1.block1.mask",
-         4, engine::FRF_READ_FAILED, "1:1:241", v27.At("frame1.block1.mask") + 10},
+         4, engine::FRF_READ_FAILED, "1:1:241"},
         {"text of 40,000 units is not read", &hugeText, hugeText.bytes, "frame1.block1.text", 1,
-         engine::FRF_READ_FAILED, "1:1:202", hugeText.At("frame1.block1.text") + 5},
+         engine::FRF_READ_FAILED, "1:1:202"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -420,7 +411,8 @@ TEST_F(FrfReaderTest, BlockFailuresAreReportedWithFrameBlockStepAndOffset) {
         const char* what =
             c.result == engine::FRF_READ_FAILED ? "\nUnexpected End-Of-File" : "\nInvalid FRF format";
         EXPECT_EQ(outcome.messages, std::string(what) + " (" + c.where + ") offset=" + offset);
-        EXPECT_EQ(outcome.lastRead, static_cast<int64_t>(std::min(c.position, c.bytes.size())));
+        // The frame report names the same offset: the console's byte dump does not move it.
+        EXPECT_EQ(Hex8(static_cast<std::size_t>(outcome.lastRead)), offset);
     }
 }
 
@@ -443,12 +435,12 @@ TEST_F(FrfReaderTest, BlockWhoseLinesDoNotAddUpIsNotWritten) {
     EXPECT_EQ(outcome.messages, "");
 }
 
-TEST_F(FrfReaderTest, DesktopBuildLeavesTheFailingOffsetInPlace) {
-    // The console's byte dump reads around the failure and seeks back, so the frame
-    // report names the position; the desktop program has no dump.
+TEST_F(FrfReaderTest, ConsoleAndDesktopReportTheSameOffset) {
+    // Only the console dumps the bytes around the failure; the dump must not move
+    // the offset that the frame report names.
     const FrfFile file = BuildFrf(SampleFrfPage(15));
     const std::string bytes = file.PatchedAt("frame1.block1.begin", 0, 5);
-    EXPECT_EQ(Read(bytes).lastRead, static_cast<int64_t>(file.At("frame1.block1.begin") + 1));
+    EXPECT_EQ(Read(bytes).lastRead, static_cast<int64_t>(file.At("frame1.block1.begin")));
     engine::Ui().guiBuild = true;
     FrfOutcome outcome = Read(bytes);
     engine::Ui().guiBuild = false;

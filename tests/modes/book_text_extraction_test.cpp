@@ -255,7 +255,7 @@ TEST_F(BookTextExtraction, AMissingDjvusedStopsBeforeTheSaveLine) {
     TempDir empty;
     const DjvusedRun missing = [&empty](const std::vector<std::string>& arguments, std::size_t limit,
                                         std::optional<std::string>& output, bool* cut) {
-        return tools::fnStartDjvUsed(empty.Path().string() + "/", "djvused", arguments, output, limit, cut);
+        return tools::RunTool(empty.Path().string() + "/", "djvused", arguments, output, limit, cut);
     };
     for (ExtractWay way : {ExtractWay::OneRun, ExtractWay::PerPage}) {
         const Extracted e = Extract(missing, Mixed(), 1, INT_MAX, way);

@@ -16,7 +16,7 @@ namespace {
 
 std::optional<std::string> RunDjvused(const std::vector<std::string>& arguments) {
     std::optional<std::string> output;
-    EXPECT_EQ(tools::fnStartDjvUsed(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, output),
+    EXPECT_EQ(tools::RunTool(tools::DjvusedDirectory(), tools::kDjvusedProgram, arguments, output),
               tools::kToolSucceeded)
         << arguments.front();
     return output;

@@ -20,8 +20,8 @@ const std::string kDecoderDir = std::string(PROGRAM_DIR) + decoder::kDecoderFold
 
 int RunDecoder(const decoder::DecoderBook& book, int page, const std::string& output) {
     std::optional<std::string> printed;
-    return tools::fnStartDjvUsed(kDecoderDir, decoder::kDecoderProgram,
-                                 decoder::DecoderArguments(book, page, output), printed);
+    return tools::RunTool(kDecoderDir, decoder::kDecoderProgram,
+                          decoder::DecoderArguments(book, page, output), printed);
 }
 
 TEST(DecoderRun, CommandLineDecodesThePage) {

@@ -1,5 +1,6 @@
 #include "process_runner.h"
 #include "temp_dir.h"
+#include "tool_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,16 @@ const std::string kProbe = TOOL_PROBE_PATH;
 const std::string kProbeDir = kProbe.substr(0, kProbe.rfind('/') + 1);
 const std::string kProbeName = kProbe.substr(kProbe.rfind('/') + 1);
 
-struct ToolRun {
+struct ProbeRun {
     int result;
     std::optional<std::string> output;
 };
 
 using Args = std::vector<std::string>;
 
-ToolRun Probe(const Args& arguments) {
-    ToolRun run;
-    run.result = tools::fnStartDjvUsed(kProbeDir, kProbeName, arguments, run.output);
+ProbeRun Probe(const Args& arguments) {
+    ProbeRun run;
+    run.result = tools::RunTool(kProbeDir, kProbeName, arguments, run.output);
     return run;
 }
 
@@ -59,7 +60,7 @@ TEST(ProcessRunner, ResultFollowsTheExitCode) {
         {{"close-output", "4"}, tools::kToolFailed, "closing\n"},
     };
     for (const auto& c : cases) {
-        ToolRun run = Probe(c.arguments);
+        ProbeRun run = Probe(c.arguments);
         EXPECT_EQ(run.result, c.result) << c.arguments[0];
         ASSERT_TRUE(run.output.has_value()) << c.arguments[0];
         EXPECT_EQ(*run.output, c.output) << c.arguments[0];
@@ -69,15 +70,15 @@ TEST(ProcessRunner, ResultFollowsTheExitCode) {
 TEST(ProcessRunner, MissingProgramIsNotStartedAndHasNoOutput) {
     TempDir dir;
     std::optional<std::string> output = "stale";
-    EXPECT_EQ(tools::fnStartDjvUsed(dir.Path().string() + "/", "djvused", {"-e", "n", "x"}, output),
+    EXPECT_EQ(tools::RunTool(dir.Path().string() + "/", "djvused", {"-e", "n", "x"}, output),
               tools::kToolNotStarted);
     EXPECT_FALSE(output.has_value());
-    EXPECT_EQ(tools::fnStartDjvUsed(dir / "none/", kProbeName, {}, output), tools::kToolNotStarted);
+    EXPECT_EQ(tools::RunTool(dir / "none/", kProbeName, {}, output), tools::kToolNotStarted);
     EXPECT_FALSE(output.has_value());
 }
 
 TEST(ProcessRunner, LongOutputIsCutAtTheLimitWithoutStalling) {
-    ToolRun run = Probe({"print", "1000000"});
+    ProbeRun run = Probe({"print", "1000000"});
     EXPECT_EQ(run.result, tools::kToolSucceeded);
     ASSERT_TRUE(run.output.has_value());
     ASSERT_EQ(run.output->size(), tools::kToolOutputLimit);
@@ -94,7 +95,7 @@ TEST(ProcessRunner, LongOutputIsCutAtTheLimitWithoutStalling) {
                           Case{999999, 999999, true}}) {
         std::optional<std::string> output;
         bool cut = !c.cut;
-        EXPECT_EQ(tools::fnStartDjvUsed(kProbeDir, kProbeName, {"print", "1000000"}, output, c.limit, &cut),
+        EXPECT_EQ(tools::RunTool(kProbeDir, kProbeName, {"print", "1000000"}, output, c.limit, &cut),
                   tools::kToolSucceeded);
         ASSERT_TRUE(output.has_value());
         EXPECT_EQ(output->size(), c.kept);
@@ -119,7 +120,7 @@ TEST(ProcessRunner, ArgumentsArriveIntactAndRunNothingElse) {
         arguments.push_back(path);
         expected += "[" + path + "]\n";
     }
-    ToolRun run = Probe(arguments);
+    ProbeRun run = Probe(arguments);
     EXPECT_EQ(run.result, tools::kToolSucceeded);
     EXPECT_EQ(run.output.value_or("<none>"), expected);
     EXPECT_FALSE(std::filesystem::exists(dir / "injected-a"));
@@ -135,14 +136,14 @@ TEST(ProcessRunner, ProgramFolderIsNeverParsedAndTheChildStartsInTheCallersFolde
     std::filesystem::create_directory(folder);
     std::filesystem::copy_file(kProbe, folder + "probe");
     std::optional<std::string> output;
-    EXPECT_EQ(tools::fnStartDjvUsed(folder, "probe", {"pwd"}, output), tools::kToolSucceeded);
+    EXPECT_EQ(tools::RunTool(folder, "probe", {"pwd"}, output), tools::kToolSucceeded);
     EXPECT_EQ(output.value_or(""), std::filesystem::current_path().string() + "\n");
 }
 
 TEST(ProcessRunner, ChildGetsNoOtherDescriptors) {
     int leaked = open("/dev/null", O_RDONLY); // deliberately without close-on-exec
     ASSERT_GE(leaked, 0);
-    ToolRun run = Probe({"fds"});
+    ProbeRun run = Probe({"fds"});
     close(leaked);
     EXPECT_EQ(run.result, tools::kToolSucceeded);
     EXPECT_EQ(run.output.value_or("<none>"), "");
@@ -150,7 +151,7 @@ TEST(ProcessRunner, ChildGetsNoOtherDescriptors) {
 
 TEST(ProcessRunner, GrandchildHoldingThePipeDoesNotHoldTheRun) {
     TempDir dir;
-    ToolRun run = Probe({"leave-running", dir / "release"});
+    ProbeRun run = Probe({"leave-running", dir / "release"});
     testsupport::WriteFile(dir / "release", "");
     EXPECT_EQ(run.result, tools::kToolSucceeded);
     EXPECT_EQ(run.output.value_or(""), "parent done\n");
@@ -159,14 +160,17 @@ TEST(ProcessRunner, GrandchildHoldingThePipeDoesNotHoldTheRun) {
 TEST(ProcessRunner, CancelAbandonsTheChildWhichIsReapedLater) {
     TempDir dir;
     const std::string started = dir / "started", release = dir / "release";
-    auto run = std::async(std::launch::async, [&] { return Probe({"wait-for", started, release}); });
+    tools::CancelToken cancel;
+    auto run = std::async(std::launch::async, [&] {
+        return tools::RunTool({kProbeDir, kProbeName, {"wait-for", started, release}}, &cancel);
+    });
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(started); }));
 
     const auto cancelled = std::chrono::steady_clock::now();
-    tools::_bThreadCancel = 1;
-    ToolRun result = run.get();
+    cancel.Cancel();
+    tools::ToolResult result = run.get();
     EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(5));
-    EXPECT_EQ(result.result, tools::kToolCancelled);
+    EXPECT_EQ(result.code, tools::kToolCancelled);
     EXPECT_EQ(result.output.value_or("<none>"), "");
 
     // The child runs on after the cancel.
@@ -182,8 +186,44 @@ TEST(ProcessRunner, CancelAbandonsTheChildWhichIsReapedLater) {
     EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
 
-    // The next run starts with the cancel request cleared.
+    // The cancel belonged to that run only: the next one runs to its end.
     EXPECT_EQ(Probe({"exit", "0"}).result, tools::kToolSucceeded);
+}
+
+// Runs on workers of their own go at once and are cancelled apart; a worker
+// dropped while its tool runs cancels it and leaves no zombie.
+TEST(ToolWorker, RunsAtOnceAreCancelledApart) {
+    TempDir dir;
+    auto waitFor = [&](const std::string& name) {
+        return tools::ToolRun{kProbeDir, kProbeName, {"wait-for", dir / (name + ".started"), dir / name}};
+    };
+    tools::ToolWorker first(waitFor("first")), second(waitFor("second"));
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::filesystem::exists(dir / "first.started") &&
+               std::filesystem::exists(dir / "second.started");
+    }));
+
+    first.Cancel();
+    first.Join();
+    EXPECT_EQ(first.Result().code, tools::kToolCancelled);
+    EXPECT_TRUE(second.Running());
+
+    testsupport::WriteFile(dir / "second", "");
+    second.Join();
+    EXPECT_EQ(second.Result().code, tools::kToolSucceeded);
+    EXPECT_EQ(second.Result().output.value_or("<none>"), "released\n");
+
+    {
+        tools::ToolWorker dropped(waitFor("dropped"));
+        ASSERT_TRUE(dropped.Start());
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir / "dropped.started"); }));
+    }
+    EXPECT_EQ(tools::AbandonedChildren().size(), 2u);
+    testsupport::WriteFile(dir / "first", "");
+    testsupport::WriteFile(dir / "dropped", "");
+    EXPECT_TRUE(WaitUntil([] { return tools::ReapAbandonedChildren() == 0; }));
 }
 
 } // namespace

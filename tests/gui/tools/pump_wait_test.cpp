@@ -7,12 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace {
 
-TEST(PumpMessagesWhileWorkerRuns, EndsWithTheWorkerWhileEventsFlow) {
+TEST(PumpMessagesWhileRunning, EndsWithTheWorkerWhileEventsFlow) {
     // The wait's interval is far longer than the test may take, so only the
     // worker's wake-up can end it: a lost wake-up runs into the test's timeout.
     constexpr int kLongerThanAnyTest = 10 * 60 * 1000;
@@ -21,14 +20,14 @@ TEST(PumpMessagesWhileWorkerRuns, EndsWithTheWorkerWhileEventsFlow) {
     // The tool ends only once a timer of the waiting GUI thread has released it.
     QTimer::singleShot(50, [&release] { testsupport::WriteFile(release, ""); });
     const std::string script = "while [ ! -e '" + release + "' ]; do sleep 0.01; done";
-    std::optional<std::string> output;
-    ASSERT_TRUE(tools::StartToolWorker("/bin/", "sh", {"-c", script}, &output));
-    while (tools::bWorkerRunning.load()) tools::PumpMessagesWhileWorkerRuns(kLongerThanAnyTest);
-    tools::JoinToolWorker();
-    EXPECT_EQ(tools::nWorkerResult.load(), tools::kToolSucceeded);
+    tools::ToolWorker worker(tools::ToolRun{"/bin/", "sh", {"-c", script}});
+    ASSERT_TRUE(worker.Start());
+    while (worker.Running()) tools::PumpMessagesWhileRunning(worker, kLongerThanAnyTest);
+    worker.Join();
+    EXPECT_EQ(worker.Result().code, tools::kToolSucceeded);
 
     // Begun after the worker has ended, the wait returns at once.
-    tools::PumpMessagesWhileWorkerRuns(kLongerThanAnyTest);
+    tools::PumpMessagesWhileRunning(worker, kLongerThanAnyTest);
 }
 
 } // namespace
