@@ -67,8 +67,8 @@ TEST(DecoderRun, BlankPagesAndTheirSizesInEveryFormat) {
         SCOPED_TRACE(c.format);
         const std::string output = dir / ("blank." + c.format);
         std::optional<std::string> printed;
-        ASSERT_EQ(tools::fnStartDjvUsed(kDecoderDir, decoder::kDecoderProgram,
-                                        decoder::BlankPageArguments(c.format, 123, 77, 150, output), printed),
+        ASSERT_EQ(tools::RunTool(kDecoderDir, decoder::kDecoderProgram,
+                                 decoder::BlankPageArguments(c.format, 123, 77, 150, output), printed),
                   tools::kToolSucceeded)
             << printed.value_or("");
         int width = 0, height = 0, resolution = 0;
