@@ -1,48 +1,7 @@
-// One hOCR file through its reader into the script writer, with the hOCR
-// and ALTO writers attached; the script written is checked as djvused needs it
-// (balanced, every coordinate in 0..32767, no empty box), and a script that
-// would leave a page unreadable aborts like a crash.
-#include "alto_writer.h"
+// One hOCR file through its reader and the writers (see markup_fuzz.h).
 #include "hocr_reader.h"
-#include "hocr_writer.h"
-#include "job_options.h"
-#include "lispgen.h"
-#include "script_shape.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <span>
+#include "markup_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::FILE* sink = std::fopen("/dev/null", "w");
-    engine::Job().fpMessages = sink;
-
-    char* scriptText = nullptr;
-    size_t scriptSize = 0;
-    std::FILE* script = open_memstream(&scriptText, &scriptSize);
-    {
-        // The text level follows the input so that all three writer modes are exercised.
-        engine::ScriptWriter writer(script, false, true, nullptr, "fuzz.djvu.txt", true,
-                                    1 + static_cast<int>(size % 3));
-        engine::HocrWriter hocr(sink);
-        engine::AltoWriter alto(sink);
-        writer.AddLayoutSink(&hocr);
-        writer.AddLayoutSink(&alto);
-        engine::OcrFileContext context;
-        context.writer = &writer;
-        int page = 0;
-        context.nextPageNumber = [&] { return ++page; };
-        context.problem = [](const std::string&) {};
-        context.resolution = 300;
-        engine::ReadHocrMemory(std::span(data, size), context);
-        writer.Finish();
-    }
-    std::fclose(script);
-    const std::string fault = testsupport::ScriptShapeFault(std::string_view(scriptText, scriptSize));
-    std::free(scriptText);
-    if (!fault.empty()) {
-        std::fprintf(stderr, "unsound script: %s\n", fault.c_str());
-        std::abort();
-    }
-    return 0;
+    return FuzzMarkupReader(data, size, engine::ReadHocrMemory);
 }
