@@ -150,7 +150,8 @@ def choose(d, t, path, accept, shot=None):
 
 
 def shots_of_burn(d, out, suffix, t, work):
-    """The burn's window after djvused refused a book that is no DjVu file."""
+    """The burn's error message and its window after djvused refused a book
+    that is no DjVu file."""
     ocr, book = os.path.join(work, "book.txt"), os.path.join(work, "broken.djvu")
     with open(ocr, "w", encoding="utf-8") as f:
         f.write("select 1\nset-txt\n(page 0 0 100 100 (line 0 0 100 20 \"word\"))\n.\n")
@@ -160,12 +161,15 @@ def shots_of_burn(d, out, suffix, t, work):
     d.type_into(t["book"], book)
     before = top_windows()
     d.press(t["process"])
-    shoot_new(before, os.path.join(out, "x-burn-window%s.png" % suffix), "the burn's window")
-    time.sleep(2.0)
-    for wid in sorted(top_windows() - before, key=int, reverse=True):
+    if shoot_new(before, os.path.join(out, "x-burn-error%s.png" % suffix), "the burn's error message"):
+        xwin.key("Return")
+    # The progress window stays after a failure, offering the errors.
+    wid = shoot_named(t["burning"], os.path.join(out, "x-burn-window%s.png" % suffix))
+    if wid:
         xwin.activate(wid)
         xwin.key("Escape")
-    time.sleep(1.0)
+        xwin.wait_for("the burn's window to close", lambda: xwin.find_window(
+            "^%s$" % re.escape(t["burning"])) is None)
 
 
 def shots_of_decoder(d, out, suffix, t, work):
