@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <memory>
@@ -17,6 +18,9 @@ bool UseQtTranslations(const std::string& locale) {
         QCoreApplication::removeTranslator(active.get());
         active.reset();
     }
+    // The chooser's dates, sizes and file type names follow the default locale.
+    QLocale::setDefault(locale.empty() || locale == "en" ? QLocale::system()
+                                                         : QLocale(QString::fromStdString(locale)));
     if (locale.empty() || locale == "en") return true;
     auto translator = std::make_unique<QTranslator>();
     // qtbase_<locale>.qm holds the widgets' texts: message box buttons, file and folder choosers.

@@ -4,11 +4,13 @@
 #include "dialog.h"
 #include "dialog_driver.h"
 #include "ids/test_dialogs.h"
+#include "qt_translations.h"
 #include "scripted_prompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLocale>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -314,4 +316,13 @@ TEST(PlatformDialog, FilterTextsNameTheirPatternsOnce) {
     EXPECT_EQ(QtFilterText({"DJVU Files", "*.djvu;*.djv"}), "DJVU Files (*.djvu *.djv)");
     EXPECT_EQ(QtFilterText({"TXT Files (*.txt)", "*.txt"}), "TXT Files (*.txt)");
     EXPECT_EQ(QtFilterText({"OCR files (*,txt)", "*.txt"}), "OCR files (*,txt) (*.txt)");
+}
+
+// The choosers' dates and sizes speak the pack's language, and English again
+// once the pack is English.
+TEST(PlatformDialog, QtTranslationsSetTheDefaultLocale) {
+    ASSERT_TRUE(UseQtTranslations("ru"));
+    EXPECT_EQ(QLocale().language(), QLocale::Russian);
+    EXPECT_TRUE(UseQtTranslations(""));
+    EXPECT_EQ(QLocale(), QLocale::system());
 }
