@@ -2,7 +2,6 @@
 // title and runs the wizard frame until it closes.
 #include "app_errors.h"
 #include "debug_trace.h"
-#include "engine_ui.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "settings.h"
@@ -14,21 +13,11 @@
 #include <QApplication>
 #include <QIcon>
 
-namespace {
-
-void TraceFromEngine(const char* text) {
-    gui::DebugTrace("%s", text);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lintava"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/1310.png")));
     gui::InstallOutOfMemoryHandler();
-    engine::Ui().guiBuild = true;
-    engine::Ui().debugTrace = TraceFromEngine;
     // The workflow pages that exist so far; the others show a placeholder page.
     modes::RegisterWorkflowPages();
 

@@ -2,6 +2,7 @@
 // list, Stop, and the outcome (result and return value) of every way it ends.
 #include "conversion_dialog.h"
 #include "conversion_fixture.h"
+#include "host_widgets.h"
 #include "ids/controls.h"
 #include "modal_steps.h"
 #include "screenshot.h"
@@ -31,6 +32,9 @@ void ClickModal(int id) {
 QListWidget* ErrorList() {
     return qobject_cast<QListWidget*>(ModalControl(kErrorList));
 }
+modes::ConversionDialog* RunningDialog() {
+    return dynamic_cast<modes::ConversionDialog*>(platform::DialogOfHost(QApplication::activeModalWidget()));
+}
 std::string StatusText() {
     QWidget* w = ModalControl(kStatus);
     return w ? w->property("text").toString().toStdString() : std::string();
@@ -43,13 +47,19 @@ struct Outcome {
 
 class ConversionDialogTest : public ConversionTest {
   protected:
-    // Sets the options as a page does and runs the dialog.
+    // Builds the job as a page does and runs the dialog.
     Outcome run(const std::string& project, const std::string& output, int testBefore, int testOnly,
                 int first = 0, int last = 0) {
         Outcome o;
-        if (!engine::SetJobOptions(1, testBefore, 0, 0, project, output, 0, 0, 1)) return o;
-        o.returned = modes::RunConversionDialog(nullptr, "book.djvu", first, last, testBefore, testOnly,
-                                                &o.result, 0, nullptr, 0);
+        modes::ConversionRequest request{"book.djvu", engine::ProjectJob(project), testBefore != 0, testOnly != 0};
+        request.job.firstPage = 1;
+        request.job.outputPath = output;
+        request.job.firstPosition = first;
+        request.job.lastPosition = last;
+        if (!modes::CheckJob(request.job)) return o;
+        const modes::ConversionOutcome outcome = modes::RunConversionDialog(nullptr, request);
+        o.returned = outcome.interrupted ? 1 : 0;
+        o.result = outcome.result;
         return o;
     }
 };
@@ -182,9 +192,11 @@ TEST_F(ConversionDialogTest, ErrorListExtentFollowsTheWidestLineSeenSoFar) {
              char longLine[] =
                  "\nA message far longer than the list is wide, so that it needs a scroll bar\n to be read";
              char shortLine[] = "\nshort";
-             modes::AddErrorLine(longLine);
+             modes::ConversionDialog* dialog = RunningDialog();
+             ASSERT_NE(dialog, nullptr);
+             dialog->addErrorLine(longLine);
              extents.push_back(list->property("horizontalExtent").toInt());
-             modes::AddErrorLine(shortLine);
+             dialog->addErrorLine(shortLine);
              extents.push_back(list->property("horizontalExtent").toInt());
              widths.push_back(metrics.horizontalAdvance(QString::fromUtf8(longLine)));
              EXPECT_EQ(std::string(longLine).find('\n'), std::string::npos);
