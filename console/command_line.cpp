@@ -28,7 +28,8 @@ enum class LongOptionResult { kNone, kTaken, kMissingValue };
 // "--alto FILE" also write the pages as hOCR or ALTO, "--dpi N" gives the
 // resolution of ALTO files measured in mm10 or inch1200. The value may follow as
 // the next argument or after "=".
-LongOptionResult LongOption(const std::string& arg, int& i, int argc, char** argv, engine::ConversionJob& job) {
+LongOptionResult LongOption(const std::string& arg, int& i, int argc, char** argv,
+                            engine::ConversionJob& job) {
     static constexpr const char* kNames[] = {"--hocr", "--alto", "--dpi"};
     for (const char* name : kNames) {
         const std::string n = name;
@@ -140,7 +141,8 @@ bool ParseCommandLine(int argc, char** argv, engine::ConversionJob& job, std::st
             std::string rest = option.substr(1);
             if (rest == "n1") {
                 // -pn2 outranks -pn1, whichever comes first.
-                if (job.imageNames == engine::ImageNames::kNone) job.imageNames = engine::ImageNames::kFullPath;
+                if (job.imageNames == engine::ImageNames::kNone)
+                    job.imageNames = engine::ImageNames::kFullPath;
             } else if (rest == "n2") {
                 job.imageNames = engine::ImageNames::kFileNameOnly;
             } else if (rest == "ic") {
@@ -148,7 +150,8 @@ bool ParseCommandLine(int argc, char** argv, engine::ConversionJob& job, std::st
             } else if (rest == "icf") {
                 if (++i >= argc) return false;
                 // -pic outranks -picf, whichever comes first.
-                if (job.pictureDump == engine::PictureDump::kNone) job.pictureDump = engine::PictureDump::kFile;
+                if (job.pictureDump == engine::PictureDump::kNone)
+                    job.pictureDump = engine::PictureDump::kFile;
                 job.picturePath = argv[i];
             } else {
                 if (rest.empty()) {

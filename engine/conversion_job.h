@@ -46,10 +46,10 @@ struct ConversionJob {
     bool plainUtf8 = false; // UTF-8 in the script rather than octal escapes
     int scaleNumerator = 0; // both 0: coordinates as read
     int scaleDenominator = 0;
-    bool html = false;     // an HTML page beside the script
-    std::string hocrPath;  // also the pages as hOCR; empty: none
-    std::string altoPath;  // also the pages as ALTO; empty: none
-    int resolution = 0;    // dots per inch of ALTO files measured in mm10 or inch1200; 0: not given
+    bool html = false;    // an HTML page beside the script
+    std::string hocrPath; // also the pages as hOCR; empty: none
+    std::string altoPath; // also the pages as ALTO; empty: none
+    int resolution = 0;   // dots per inch of ALTO files measured in mm10 or inch1200; 0: not given
 };
 
 // The job of a desktop page for a project folder: its pages (work files, else

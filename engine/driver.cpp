@@ -115,8 +115,9 @@ bool ConvertFile(const std::string& path, int pageNumber, const ConversionJob& j
 
 // Reads an hOCR or ALTO file, which may hold several pages, into the writer;
 // true when every page was read. nextPageNumber gives each page its number.
-bool ConvertMarkupFile(const std::string& path, OcrFormat format, const ConversionJob& job, ScriptWriter& writer,
-                       const std::function<int()>& nextPageNumber, ConversionSink& sink, bool& stopped) {
+bool ConvertMarkupFile(const std::string& path, OcrFormat format, const ConversionJob& job,
+                       ScriptWriter& writer, const std::function<int()>& nextPageNumber, ConversionSink& sink,
+                       bool& stopped) {
     if (job.testOnly && !job.quiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
     bool named = false;
     OcrFileContext context;
@@ -127,7 +128,8 @@ bool ConvertMarkupFile(const std::string& path, OcrFormat format, const Conversi
     context.scaleDenominator = job.scaleDenominator;
     context.imageName = [&](const std::string& image) {
         if (job.imageNames == ImageNames::kNone) return;
-        WriteOutput(stdout, (job.imageNames == ImageNames::kFileNameOnly ? ImageFileNameOnly(image) : image) + '\n');
+        WriteOutput(stdout,
+                    (job.imageNames == ImageNames::kFileNameOnly ? ImageFileNameOnly(image) : image) + '\n');
         FlushOutput(stdout);
     };
     // One line per problem: the file, then where and what.

@@ -29,12 +29,12 @@ struct FrfFileInfo {
 
 // What the driver tells the parsers of one work file.
 struct FrfPageOptions {
-    int pageNumber = 1;      // the DjVu page the file's text goes to
-    int scaleNumerator = 0;  // both 0: coordinates as read
+    int pageNumber = 1;     // the DjVu page the file's text goes to
+    int scaleNumerator = 0; // both 0: coordinates as read
     int scaleDenominator = 0;
     bool ignoreUnrecognized = false; // unknown sections are skipped, failures not reported
     ImageNames imageNames = ImageNames::kNone;
-    std::FILE* pictures = nullptr; // the picture-information dump; none: not written
+    std::FILE* pictures = nullptr;  // the picture-information dump; none: not written
     ConversionSink* sink = nullptr; // messages; none: dropped
 };
 

@@ -38,7 +38,8 @@ int ReadNameList(FrfContext& context, int& step, int& content) {
         TracePrint("\nName #%d: %s", i + 1, context.info.names[i].c_str());
         // A version-27 header with exactly three names keeps the image path second; it is
         // printed at once, so a file cut inside the third name still shows it.
-        if (context.info.version == 27 && count == 3 && i == 1) PrintImageName(context, context.info.names[i]);
+        if (context.info.version == 27 && count == 3 && i == 1)
+            PrintImageName(context, context.info.names[i]);
     }
     if (count > 4) return FRF_BAD_FORMAT;
     TraceSection(s, 27, "\n\n *** Header: Begin ***", first, s.Position());

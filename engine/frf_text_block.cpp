@@ -225,7 +225,7 @@ int ReadTextBlock(FrfContext& context, int frameNumber, int blockNumber) {
         if (!context.options.ignoreUnrecognized) {
             context.Report(result == FRF_READ_FAILED ? "\nUnexpected End-Of-File" : "\nInvalid FRF format");
             context.Report(" (%d:%d:%d) offset=%08lX", frameNumber, blockNumber, step,
-                          static_cast<unsigned long>(s.LastReadPosition()));
+                           static_cast<unsigned long>(s.LastReadPosition()));
             DumpBytes(s, remembered - 80, s.LastReadPosition(), s.Position() + 144, true);
         }
         return result;

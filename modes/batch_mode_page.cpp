@@ -4,12 +4,12 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
+#include "conversion_job.h"
 #include "djvused_reason.h"
 #include "enter_folder.h"
 #include "file_filters.h"
 #include "ids/strings.h"
 #include "input_file_list.h"
-#include "conversion_job.h"
 #include "language_pack.h"
 #include "message_format.h"
 #include "own_script.h"
@@ -424,7 +424,8 @@ void BatchModePage::testProject() {
         message(ids::text::kNoWorkFiles, ids::text::kErrorCaption, platform::MbIconError, kProject);
         return;
     }
-    ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem), projectJob(s.szOutputPath), true, true};
+    ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem), projectJob(s.szOutputPath), true,
+                           true};
     test.job.firstPosition = startPage_;
     if (!CheckJob(test.job)) return;
     const ConversionOutcome outcome = RunConversionDialog(this, test);
@@ -476,7 +477,8 @@ void BatchModePage::process() {
     const std::string working = save ? s.szOutputPath : tools::TemporaryFolder();
 
     if (s.bTest) {
-        ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem), projectJob(working), true, true};
+        ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem), projectJob(working), true,
+                               true};
         test.job.firstPosition = startPage_;
         if (!CheckJob(test.job)) return;
         const ConversionOutcome outcome = RunConversionDialog(this, test);

@@ -12,10 +12,11 @@ namespace modes {
 
 // What a page asks the dialog to run.
 struct ConversionRequest {
-    std::string fileLine;      // the line above the progress bar
-    engine::ConversionJob job; // the conversion pass; a test pass reads the same files without skipped pages or HTML
-    bool testBefore = false;   // a test pass first
-    bool testOnly = false;     // only the test pass (with testBefore)
+    std::string fileLine; // the line above the progress bar
+    // The conversion pass; a test pass reads the same files without skipped pages or HTML.
+    engine::ConversionJob job;
+    bool testBefore = false; // a test pass first
+    bool testOnly = false;   // only the test pass (with testBefore)
 };
 
 struct ConversionOutcome {

@@ -4,13 +4,13 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
+#include "conversion_job.h"
 #include "djvused_reason.h"
 #include "driver.h"
 #include "enter_folder.h"
 #include "file_filters.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
-#include "conversion_job.h"
 #include "language_pack.h"
 #include "message_format.h"
 #include "own_script.h"
@@ -298,8 +298,8 @@ void ManualModePage::process() {
     if (converted && settings.bGenHtml && settings.bZipHtml && tools::ArchiverConfigured())
         tools::CompressHtml(this, engine::HtmlPathFor(output));
     if (outcome.interrupted || !exists()) return;
-    ShowRunSummary({1, outcome.pages, (settings.bGenHtml ? 2 : 1) + (settings.bBurnDjvu && done ? 1 : 0),
-                    done ? 0 : 1});
+    ShowRunSummary(
+        {1, outcome.pages, (settings.bGenHtml ? 2 : 1) + (settings.bBurnDjvu && done ? 1 : 0), done ? 0 : 1});
     if (done) {
         fields.fromPage = last + 1;
         fields.toPage = last + 1;

@@ -107,8 +107,8 @@ void PictureDumpPage::testProject() {
         error(gui::LangText(ids::text::kNoWorkFiles).c_str(), kProject);
         return;
     }
-    ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem), engine::ProjectJob(settings.szProjPath),
-                           true, true};
+    ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem),
+                           engine::ProjectJob(settings.szProjPath), true, true};
     test.job.firstPage = 1;
     test.job.firstPosition = 1;
     test.job.outputPath = settings.szOutputFile;

@@ -1,8 +1,8 @@
 #include "batch_folder.h"
 
+#include "conversion_sink.h"
 #include "frf_header.h"
 #include "frf_result.h"
-#include "conversion_sink.h"
 #include "run_command.h"
 #include "temp_dir.h"
 

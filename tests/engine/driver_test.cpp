@@ -50,7 +50,7 @@ class DriverTest : public ::testing::Test {
 
     // The desktop program's way in: a job for the project folder, then a run.
     ConversionJob BookJob(int first, int last, std::vector<uint16_t> skip = {}, bool html = false,
-                      std::string output = "") {
+                          std::string output = "") {
         ConversionJob job = ProjectJob(dir.Path().string());
         job.firstPage = 5;
         job.outputPath = output.empty() ? dir / "book.djvu.txt" : output;
@@ -62,7 +62,8 @@ class DriverTest : public ::testing::Test {
         EXPECT_TRUE(CheckConversionJob(job, problem)) << problem;
         return job;
     }
-    int Run(int first, int last, std::vector<uint16_t> skip = {}, bool html = false, std::string output = "") {
+    int Run(int first, int last, std::vector<uint16_t> skip = {}, bool html = false,
+            std::string output = "") {
         return RunConversion(BookJob(first, last, std::move(skip), html, std::move(output)), sink);
     }
 

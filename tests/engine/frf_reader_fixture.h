@@ -2,10 +2,10 @@
 // collects everything it produces: script, messages, picture dump, standard output.
 #pragma once
 
+#include "conversion_sink.h"
 #include "frf_builder.h"
 #include "frf_frames.h"
 #include "frf_result.h"
-#include "conversion_sink.h"
 #include "script_writer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ class FrfReaderTest : public ::testing::Test {
     }
     FrfOutcome Read(const testsupport::FrfPageSpec& page) { return Read(testsupport::BuildFrf(page).bytes); }
 
-    bool dumpPictures = true; // false: the dump stream is closed
+    bool dumpPictures = true;       // false: the dump stream is closed
     engine::FrfPageOptions reading; // page 1, errors reported, no image names, no scale
 };
 
