@@ -267,7 +267,7 @@ void ManualModePage::process() {
     }
     acceptDrops(false);
     ConversionRequest request{fields.djvuPath, projectJob(fields.djvuStartPage, script.Path()), true, false};
-    request.job.directUtf8 = true;
+    request.job.directUtf8 = true; // the conversion translates UTF-8 directly whatever the page's field says
     request.job.firstPosition = first;
     request.job.lastPosition = last;
     request.job.html = settings.bGenHtml != 0;
