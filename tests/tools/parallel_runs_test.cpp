@@ -34,7 +34,8 @@ class HeldJobs {
   public:
     explicit HeldJobs(std::size_t count, const std::string& mode = "wait-for") : results_(count) {
         for (std::size_t i = 0; i < count; ++i)
-            runs_.push_back({kProbeDir, kProbeName, {mode, Started(i), dir_ / ("release-" + std::to_string(i))}});
+            runs_.push_back(
+                {kProbeDir, kProbeName, {mode, Started(i), dir_ / ("release-" + std::to_string(i))}});
     }
     void AddTo(tools::ParallelRuns& runs) {
         for (std::size_t i = 0; i < runs_.size(); ++i) runs.Add(tools::ToolRunJob(runs_[i], results_[i]));
@@ -78,8 +79,7 @@ TEST(ParallelRuns, AtMostTheLimitRunAndResultsComeBackInOrder) {
             const std::size_t active = std::min(limit, kJobs - done);
             ASSERT_TRUE(WaitUntil([&] { return jobs.StartedCount() == done + active; }));
             // The jobs that run are the first ones not released yet.
-            for (std::size_t i = 0; i < kJobs; ++i)
-                EXPECT_EQ(jobs.IsStarted(i), i < done + active) << i;
+            for (std::size_t i = 0; i < kJobs; ++i) EXPECT_EQ(jobs.IsStarted(i), i < done + active) << i;
             const std::size_t children = testsupport::ChildProcesses().size();
             EXPECT_GE(children, active);
             EXPECT_LE(children, limit);
@@ -150,8 +150,9 @@ TEST(ParallelRuns, HoldAndStopLetRunningJobsFinish) {
             auto rest = TakeAll(runs);
             taken.insert(taken.end(), rest.begin(), rest.end());
             ASSERT_EQ(taken.size(), 5u);
-            const tools::JobEnd expected[] = {tools::JobEnd::Ran, tools::JobEnd::Ran, tools::JobEnd::NotStarted,
-                                              tools::JobEnd::NotStarted, tools::JobEnd::NotStarted};
+            const tools::JobEnd expected[] = {tools::JobEnd::Ran, tools::JobEnd::Ran,
+                                              tools::JobEnd::NotStarted, tools::JobEnd::NotStarted,
+                                              tools::JobEnd::NotStarted};
             for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(taken[i].end, expected[i]) << i;
             EXPECT_EQ(late.code, tools::kToolFault); // never ran
             EXPECT_EQ(jobs.StartedCount(), 2u);
@@ -199,7 +200,8 @@ TEST(ParallelRuns, JobsOfSeveralRunsAndJobsThatThrow) {
     int secondRuns = 0;
     tools::ToolResult first;
     runs.Add([&](const tools::CancelToken& cancel) {
-        first = tools::RunTool({kProbeDir, kProbeName, {"wait-for", dir / "started", dir / "never"}}, &cancel);
+        first =
+            tools::RunTool({kProbeDir, kProbeName, {"wait-for", dir / "started", dir / "never"}}, &cancel);
         if (cancel.Cancelled()) return;
         ++secondRuns;
     });
