@@ -5,6 +5,7 @@
 #include "engine_ui.h"
 #include "ids/strings.h"
 #include "language_pack.h"
+#include "process_runner.h"
 #include "settings.h"
 #include "start_files.h"
 #include "wizard_frame.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
     gui::WizardFrame frame;
     gui::OpenFilesAtStart(frame, QApplication::arguments());
     if (frame.runModal(nullptr) < 0) gui::FatalError(ids::text::kCannotInitialize);
+    // A tool left running by a cancelled burn ends with the program, so that no
+    // child outlives it.
+    tools::EndAbandonedChildren();
     gui::CloseDebugTrace();
     return 0;
 }
