@@ -4,6 +4,7 @@
 #include "debug_trace.h"
 #include "ids/strings.h"
 #include "language_pack.h"
+#include "process_runner.h"
 #include "settings.h"
 #include "start_files.h"
 #include "wizard_frame.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     gui::WizardFrame frame;
     gui::OpenFilesAtStart(frame, QApplication::arguments());
     if (frame.runModal(nullptr) < 0) gui::FatalError(ids::text::kCannotInitialize);
+    // A tool left running by a cancelled burn ends with the program, so that no
+    // child outlives it.
+    tools::EndAbandonedChildren();
     gui::CloseDebugTrace();
     return 0;
 }
