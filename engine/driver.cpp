@@ -12,7 +12,7 @@
 #include "hocr_writer.h"
 #include "input_file_list.h"
 #include "job_options.h"
-#include "lispgen.h"
+#include "script_writer.h"
 #include "ocr_format.h"
 #include "page_numbers.h"
 

@@ -3,7 +3,7 @@
 #include "frf_fields.h"
 #include "frf_text_block.h"
 #include "frf_trace.h"
-#include "lispgen.h"
+#include "script_writer.h"
 
 namespace engine {
 namespace {

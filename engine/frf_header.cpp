@@ -5,7 +5,7 @@
 #include "frf_fields.h"
 #include "frf_trace.h"
 #include "job_options.h"
-#include "lispgen.h"
+#include "script_writer.h"
 
 #include <cstdio>
 

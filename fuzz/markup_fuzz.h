@@ -7,8 +7,8 @@
 #include "alto_writer.h"
 #include "hocr_writer.h"
 #include "job_options.h"
-#include "lispgen.h"
 #include "script_shape.h"
+#include "script_writer.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "text_layer_html.h"
 
 #include "ascii_case.h"
-#include "htmlgen.h"
+#include "html_page_writer.h"
 
 #include <array>
 #include <string_view>
