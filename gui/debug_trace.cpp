@@ -19,10 +19,6 @@ void DebugTrace(const char* format, ...) {
     std::fflush(traceStream);
 }
 
-void SetDebugTraceStream(std::FILE* stream) {
-    traceStream = stream;
-}
-
 void CloseDebugTrace() {
     if (traceStream) std::fclose(traceStream);
     traceStream = nullptr;

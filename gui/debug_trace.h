@@ -7,8 +7,6 @@
 namespace gui {
 
 void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The stream the trace writes to (null: silent); the program's end closes it.
-void SetDebugTraceStream(std::FILE* stream);
 void CloseDebugTrace();
 
 } // namespace gui
