@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     gui::InstallOutOfMemoryHandler();
     engine::Ui().guiBuild = true;
     engine::Ui().debugTrace = TraceFromEngine;
-    // The workflow pages that exist so far; the others show a placeholder page.
+    // The workflow pages.
     modes::RegisterWorkflowPages();
 
     // Scripts a crashed run left in the temporary folder go now; those beside books
