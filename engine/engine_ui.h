@@ -17,8 +17,6 @@ struct EngineUi {
     // stepPage result of 0 means the user pressed Stop.
     void (*setPageTotal)(int total) = nullptr;
     int (*stepPage)() = nullptr;
-    // The desktop program's debug trace log (silent unless it opens one).
-    void (*debugTrace)(const char* text) = nullptr;
 };
 
 EngineUi& Ui();

@@ -1,7 +1,6 @@
 #include "frf_header.h"
 
 #include "checked_output.h"
-#include "engine_ui.h"
 #include "frf_fields.h"
 #include "job_options.h"
 #include "script_writer.h"
@@ -195,11 +194,6 @@ void StartPage(FrfContext& context) {
     ScriptWriter* writer = context.writer;
     if (job.nScaleLo != 0 && job.nScaleHi != 0) {
         if (writer != nullptr) writer->SetScale(job.nScaleLo, job.nScaleHi);
-        if (Ui().debugTrace != nullptr) {
-            char line[80];
-            std::snprintf(line, sizeof line, "\n Set scale: lo = %d, hi = %d", job.nScaleLo, job.nScaleHi);
-            Ui().debugTrace(line);
-        }
     }
     if (writer != nullptr) {
         // The page image, for the writers that name it (hOCR, ALTO).

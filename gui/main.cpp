@@ -1,7 +1,6 @@
 // lintava: the desktop wizard. Start-up reads the language choice, sets the
 // title and runs the wizard frame until it closes.
 #include "app_errors.h"
-#include "debug_trace.h"
 #include "engine_ui.h"
 #include "ids/strings.h"
 #include "language_pack.h"
@@ -14,21 +13,12 @@
 #include <QApplication>
 #include <QIcon>
 
-namespace {
-
-void TraceFromEngine(const char* text) {
-    gui::DebugTrace("%s", text);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lintava"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/1310.png")));
     gui::InstallOutOfMemoryHandler();
     engine::Ui().guiBuild = true;
-    engine::Ui().debugTrace = TraceFromEngine;
     // The workflow pages.
     modes::RegisterWorkflowPages();
 
@@ -42,6 +32,5 @@ int main(int argc, char** argv) {
     gui::WizardFrame frame;
     gui::OpenFilesAtStart(frame, QApplication::arguments());
     if (frame.runModal(nullptr) < 0) gui::FatalError(ids::text::kCannotInitialize);
-    gui::CloseDebugTrace();
     return 0;
 }
