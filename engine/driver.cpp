@@ -13,6 +13,7 @@
 #include "input_file_list.h"
 #include "job_options.h"
 #include "lispgen.h"
+#include "markup_read_ahead.h"
 #include "ocr_format.h"
 #include "page_numbers.h"
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -88,9 +90,11 @@ bool ConvertFile(const std::string& path, ScriptWriter& writer) {
 }
 
 // Reads an hOCR or ALTO file, which may hold several pages, into the writer;
-// true when every page was read. nextPageNumber gives each page its number.
+// true when every page was read. nextPageNumber gives each page its number;
+// ahead, where given, has read the file already.
 bool ConvertMarkupFile(const std::string& path, OcrFormat format, ScriptWriter& writer,
-                       const std::function<int()>& nextPageNumber, bool& stopped) {
+                       const std::function<int()>& nextPageNumber, bool& stopped,
+                       const std::function<bool(OcrFileContext&)>& ahead) {
     JobOptions& job = Job();
     if (job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
     bool named = false;
@@ -118,7 +122,9 @@ bool ConvertMarkupFile(const std::string& path, OcrFormat format, ScriptWriter& 
         ++pages;
         return countPages();
     };
-    const bool ok = format == OcrFormat::kAlto ? ReadAltoFile(path, context) : ReadHocrFile(path, context);
+    const bool ok = ahead                         ? ahead(context)
+                    : format == OcrFormat::kAlto ? ReadAltoFile(path, context)
+                                                 : ReadHocrFile(path, context);
     stopped = context.stopped;
     if (stopped) return false;
     if (ok && pages == 0) {
@@ -247,10 +253,25 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
         }
     }
 
+    std::vector<std::string> paths;
+    for (std::string path; files.Next(path);) paths.push_back(path);
+    // hOCR and ALTO files are read ahead on every core the run may use.
+    std::unique_ptr<MarkupReadAhead> ahead;
+    const int readers = std::min<std::size_t>(MarkupReadingThreads(), paths.size());
+    if (readers >= 2) ahead = std::make_unique<MarkupReadAhead>(paths, job.nResolution, readers);
+
     int result = kConversionOk;
     int pageCounter = job.nFirstPage - 1;
-    std::string path;
-    while (files.Next(path)) {
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        const std::string& path = paths[index];
+        // The file is done with whichever way its turn ends.
+        struct Done {
+            MarkupReadAhead* ahead;
+            std::size_t index;
+            ~Done() {
+                if (ahead != nullptr) ahead->Done(index);
+            }
+        } done{ahead.get(), index};
         if (Ui().stepPage != nullptr && Ui().stepPage() == 0) {
             return finishRun(kConversionStopped);
         }
@@ -263,7 +284,7 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
             ReportMessage("\n**** page number not specified ***");
             return finishRun(kConversionFileFailed);
         }
-        const OcrFormat format = OcrFormatOfFile(path);
+        const OcrFormat format = ahead ? ahead->Format(index) : OcrFormatOfFile(path);
         if (format == OcrFormat::kWorkFile) {
             if (!ConvertFile(path, *writer)) result = kConversionFileFailed;
         } else {
@@ -281,7 +302,9 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
                 return job.nPageNumber;
             };
             bool stopped = false;
-            if (!ConvertMarkupFile(path, format, *writer, nextPageNumber, stopped))
+            std::function<bool(OcrFileContext&)> replay;
+            if (ahead) replay = [&](OcrFileContext& context) { return ahead->Replay(index, context); };
+            if (!ConvertMarkupFile(path, format, *writer, nextPageNumber, stopped, replay))
                 result = kConversionFileFailed;
             if (stopped) {
                 ReportMessage("\n**** page number not specified ***");
