@@ -104,6 +104,7 @@ void MarkupReadAhead::Read() {
             context.log = &log;
             context.resolution = resolution_;
             context.problem = [&](const std::string& what) { log.Problem(what); };
+            context.cancel = &cancelled_;
             ok = format == OcrFormat::kAlto ? ReadAltoFile(path, context) : ReadHocrFile(path, context);
             log.Publish();
         }
@@ -136,7 +137,7 @@ bool MarkupReadAhead::Replay(std::size_t index, OcrFileContext& context) {
         lock.unlock();
         const bool go = ReplayOcrPageLog(records, context);
         lock.lock();
-        if (!go) return false;
+        if (!go) return !context.failed; // the run stops: the result as far as it was read
     }
 }
 

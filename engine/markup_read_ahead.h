@@ -9,6 +9,7 @@
 #include "ocr_format.h"
 #include "ocr_page_builder.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,8 @@ class MarkupReadAhead {
 
     // One thread asks about the files in order, each file once: its format (as
     // OcrFormatOfFile tells it), then for a markup file its replay into the
-    // context (the reader's result, or false when the run must stop), then Done.
+    // context (the reader's result; where the run must stop, context.stopped is
+    // set and the result is that of the pages before), then Done.
     OcrFormat Format(std::size_t index);
     bool Replay(std::size_t index, OcrFileContext& context);
     void Done(std::size_t index);
@@ -57,7 +59,7 @@ class MarkupReadAhead {
     std::vector<Slot> slots_; // files in flight: next_ - head_ <= slots_.size()
     std::size_t next_ = 0;    // the first file no reader has taken
     std::size_t head_ = 0;    // the first file not yet done
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_ = false;
     std::vector<std::thread> readers_;
 };
 

@@ -37,16 +37,16 @@ void AppendNormalizedWordText(std::u16string& out, std::string_view utf8, std::u
     while (out.size() > begin && out.back() == u' ') out.pop_back();
 }
 
-// Slice k of n of the box, side by side from left to right.
-OcrBox Slice(const OcrBox& box, std::size_t k, std::size_t n) {
-    const int width = static_cast<int>(box.right) - static_cast<int>(box.left);
-    const auto at = [&](std::size_t i) {
-        return static_cast<uint16_t>(box.left +
-                                     static_cast<int>(static_cast<long long>(width) *
-                                                      static_cast<long long>(i) / static_cast<long long>(n)));
-    };
-    return {at(k), box.top, at(k + 1), box.bottom};
-}
+// The edges of n equal slices of a box, side by side from left to right: slice
+// k runs from At(k) to At(k + 1). Widths (at most 65535) times slice counts (at
+// most a word's units and its hyphen) stay well inside an int.
+struct Slices {
+    int left, width, n;
+    Slices(const OcrBox& box, std::size_t count)
+        : left(box.left), width(static_cast<int>(box.right) - static_cast<int>(box.left)),
+          n(static_cast<int>(count)) {}
+    uint16_t At(std::size_t i) const { return static_cast<uint16_t>(left + width * static_cast<int>(i) / n); }
+};
 
 OcrBox Union(const OcrBox& a, const OcrBox& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
@@ -58,6 +58,9 @@ OcrBox Union(const OcrBox& a, const OcrBox& b) {
 uint16_t HoldOcrCoordinate(double value) {
     if (!(value > 0)) return 0; // negative, zero and NaN
     if (value >= 65535) return 65535;
+    // Whole numbers (most coordinates) need no rounding.
+    const auto whole = static_cast<uint16_t>(value);
+    if (whole == value) return whole;
     return static_cast<uint16_t>(std::lround(value));
 }
 
@@ -239,14 +242,24 @@ void OcrPageBuilder::AppendLine() {
             const OcrBox* glyphs = lineGlyphs_.data() + word.glyphsAt;
             blockBoxes_.insert(blockBoxes_.end(), glyphs, glyphs + word.textSize);
         } else if (word.box) {
-            for (std::size_t k = 0; k < word.textSize; ++k) blockBoxes_.push_back(Slice(*word.box, k, slices));
+            const Slices edges(*word.box, slices);
+            uint16_t left = edges.At(0);
+            for (std::size_t k = 0; k < word.textSize; ++k) {
+                const uint16_t right = edges.At(k + 1);
+                blockBoxes_.push_back({left, word.box->top, right, word.box->bottom});
+                left = right;
+            }
         } else {
             blockBoxes_.resize(blockBoxes_.size() + word.textSize);
         }
         if (mark) {
             blockText_ += kHyphenMark;
-            blockBoxes_.push_back(!word.hasGlyphs && word.box ? Slice(*word.box, slices - 1, slices)
-                                                              : blockBoxes_.back());
+            const OcrBox last =
+                !word.hasGlyphs && word.box
+                    ? OcrBox{Slices(*word.box, slices).At(slices - 1), word.box->top,
+                             Slices(*word.box, slices).At(slices), word.box->bottom}
+                    : blockBoxes_.back();
+            blockBoxes_.push_back(last);
         }
     }
     blockLines_.push_back({lineRect_, blockText_.size() - firstUnit});

@@ -5,6 +5,7 @@
 // geometry repair, held coordinates, HTML) then works as for work files.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,6 +45,8 @@ struct OcrFileContext {
     // thread) instead of being numbered and written; writer, nextPageNumber and
     // imageName are not used.
     OcrPageLog* log = nullptr;
+    // Where given, set by another thread when the file is no longer needed.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Block text bounds: a longer block or line is cut into parts, so that memory

@@ -157,6 +157,8 @@ bool ReplayOcrPageLog(std::span<const char> records, OcrFileContext& context) {
             EndOcrPage(context);
             break;
         case kProblem:
+            // As where the file is read in place: a problem means something was not read.
+            context.failed = true;
             if (context.problem) context.problem(in.Text());
             break;
         default:
