@@ -5,6 +5,7 @@
 #include "ocr_page_log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -96,7 +97,12 @@ void WriteOcrBlock(OcrFileContext& context, std::u16string_view text, std::span<
     if (writer == nullptr || lines.empty() || boxes.empty()) return;
     writer->SetBlockText(text.data(), static_cast<int>(text.size()));
     writer->BeginCharBoxes(static_cast<uint32_t>(text.size() + 1));
-    for (const OcrBox& box : boxes) writer->AddCharBox(box.left, box.top, box.right, box.bottom);
+    if constexpr (std::endian::native == std::endian::little && sizeof(OcrBox) == 8) {
+        // Boxes are laid out as the writer takes them in bulk: four little-endian u16.
+        writer->AddCharBoxes(reinterpret_cast<const uint8_t*>(boxes.data()), boxes.size());
+    } else {
+        for (const OcrBox& box : boxes) writer->AddCharBox(box.left, box.top, box.right, box.bottom);
+    }
     const OcrBox last = boxes.back();
     writer->AddCharBox(last.left, last.top, last.right, last.bottom);
     std::optional<OcrBox> rect = blockRect;
