@@ -26,8 +26,8 @@ std::optional<double> ParseNumber(std::string_view v) {
         whole = whole * 10 + (v[at] - '0');
         ++at, ++digits;
     }
-    if (digits > 0 && (at == v.size() || ((v[at] < '0' || v[at] > '9') && v[at] != '.' && v[at] != 'e' &&
-                                          v[at] != 'E')))
+    if (digits > 0 &&
+        (at == v.size() || ((v[at] < '0' || v[at] > '9') && v[at] != '.' && v[at] != 'e' && v[at] != 'E')))
         return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
     double value = 0;
     auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
@@ -102,7 +102,8 @@ class AltoHandler : public MarkupHandler {
         } else if (name == "PrintSpace") {
             if (pendingPage_) {
                 const AltoAttributes g(a);
-                if (g.width && g.height) BeginPage(g.hpos.value_or(0) + *g.width, g.vpos.value_or(0) + *g.height);
+                if (g.width && g.height)
+                    BeginPage(g.hpos.value_or(0) + *g.width, g.vpos.value_or(0) + *g.height);
             }
         } else if (name == "TextBlock") {
             if (PageReady()) builder_.BeginBlock(Box(AltoAttributes(a)));

@@ -122,7 +122,7 @@ bool ConvertMarkupFile(const std::string& path, OcrFormat format, ScriptWriter& 
         ++pages;
         return countPages();
     };
-    const bool ok = ahead                         ? ahead(context)
+    const bool ok = ahead                        ? ahead(context)
                     : format == OcrFormat::kAlto ? ReadAltoFile(path, context)
                                                  : ReadHocrFile(path, context);
     stopped = context.stopped;

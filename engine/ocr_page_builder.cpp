@@ -260,11 +260,10 @@ void OcrPageBuilder::AppendLine() {
         }
         if (mark) {
             blockText_ += kHyphenMark;
-            const OcrBox last =
-                !word.hasGlyphs && word.box
-                    ? OcrBox{Slices(*word.box, slices).At(slices - 1), word.box->top,
-                             Slices(*word.box, slices).At(slices), word.box->bottom}
-                    : blockBoxes_.back();
+            const OcrBox last = !word.hasGlyphs && word.box
+                                    ? OcrBox{Slices(*word.box, slices).At(slices - 1), word.box->top,
+                                             Slices(*word.box, slices).At(slices), word.box->bottom}
+                                    : blockBoxes_.back();
             blockBoxes_.push_back(last);
         }
     }

@@ -67,12 +67,13 @@ void OcrPageLog::SkipPage() {
     Put(kSkipPage);
 }
 
-void OcrPageLog::Block(std::u16string_view text, std::span<const OcrBox> boxes, std::span<const OcrLine> lines,
-                       std::optional<OcrBox> rect) {
+void OcrPageLog::Block(std::u16string_view text, std::span<const OcrBox> boxes,
+                       std::span<const OcrLine> lines, std::optional<OcrBox> rect) {
     if (cancelled_) return;
     // One resize for the whole block: its records are copied in place.
     const std::size_t size = 1 + 1 + sizeof(OcrBox) + 3 * sizeof(uint32_t) + text.size() * sizeof(char16_t) +
-                             boxes.size() * sizeof(OcrBox) + lines.size() * (1 + sizeof(OcrBox) + sizeof(uint64_t));
+                             boxes.size() * sizeof(OcrBox) +
+                             lines.size() * (1 + sizeof(OcrBox) + sizeof(uint64_t));
     const std::size_t start = records_.size();
     records_.resize(start + size);
     char* out = records_.data() + start;

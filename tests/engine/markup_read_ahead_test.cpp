@@ -52,7 +52,9 @@ Outcome Convert(const std::vector<std::string>& paths, int threads, int lastPage
             context.resolution = 300;
             context.nextPageNumber = [&] { return page < lastPage ? ++page : 0; };
             context.problem = [&](const std::string& what) { run.events.push_back(path + ": " + what); };
-            context.imageName = [&](const std::string& name) { run.events.push_back(path + " image " + name); };
+            context.imageName = [&](const std::string& name) {
+                run.events.push_back(path + " image " + name);
+            };
             const bool ok = ahead                        ? ahead->Replay(i, context)
                             : format == OcrFormat::kAlto ? ReadAltoFile(path, context)
                                                          : ReadHocrFile(path, context);
@@ -76,9 +78,9 @@ std::string HocrFile(int pages, int wordsPerPage, const std::string& image) {
         for (int w = 0; w < wordsPerPage; ++w) {
             if (w % 10 == 0) out += (w > 0 ? "</span>" : "") + std::string("<span class='ocr_line'>");
             const int x = 10 + (w % 10) * 150, y = 10 + (w / 10) * 50;
-            out += "<span class='ocrx_word' title='bbox " + std::to_string(x) + " " + std::to_string(y) + " " +
-                   std::to_string(x + 140) + " " + std::to_string(y + 40) + "'>w" + std::to_string(p) + "x" +
-                   std::to_string(w) + "&#xAD;</span>";
+            out += "<span class='ocrx_word' title='bbox " + std::to_string(x) + " " + std::to_string(y) +
+                   " " + std::to_string(x + 140) + " " + std::to_string(y + 40) + "'>w" + std::to_string(p) +
+                   "x" + std::to_string(w) + "&#xAD;</span>";
         }
         out += "</span></p></div>\n";
     }
