@@ -25,13 +25,24 @@ void AppendNormalizedWordText(std::u16string& out, std::string_view utf8, std::u
         if (c < 0x20 || c == 0x7F) return;
         out += c;
     };
+    // Units that stand for themselves: no blank, no control character.
+    const auto plain = [](char16_t c) { return c > 0x20 && c != 0x7F && c != 0xA0; };
     // Plain ASCII (most words) needs no conversion.
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (utf8.size() <= kMaxOcrWordUnits &&
+            std::all_of(utf8.begin(), utf8.end(), [&](char c) { return plain(static_cast<char16_t>(c)); })) {
+            out.append(utf8.begin(), utf8.end());
+            return;
+        }
         for (std::size_t i = 0; i < utf8.size() && out.size() - begin < kMaxOcrWordUnits; ++i)
             add(static_cast<char16_t>(utf8[i]));
     } else {
         scratch.clear();
         AppendUtf8AsUtf16(scratch, utf8);
+        if (scratch.size() <= kMaxOcrWordUnits && std::all_of(scratch.begin(), scratch.end(), plain)) {
+            out += scratch;
+            return;
+        }
         for (std::size_t i = 0; i < scratch.size() && out.size() - begin < kMaxOcrWordUnits; ++i)
             add(scratch[i]);
     }
