@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // The records of one file that may wait for the writer before its reader waits too.
-constexpr std::size_t kMaxPendingBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxPendingBytes = 2 * 1024 * 1024;
 
 } // namespace
 
@@ -56,7 +56,7 @@ MarkupReadAhead::MarkupReadAhead(std::vector<std::string> paths, int resolution,
     : paths_(std::move(paths)), resolution_(resolution) {
     threads = std::max(threads, 1);
     // A few files ahead of the writer per reader keep every reader busy.
-    slots_.resize(static_cast<std::size_t>(2 * threads + 2));
+    slots_.resize(static_cast<std::size_t>(4 * threads + 2));
     xmlInitParser(); // once, before the readers start
     for (int i = 0; i < threads; ++i) readers_.emplace_back([this] { Read(); });
 }
