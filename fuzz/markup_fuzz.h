@@ -8,7 +8,6 @@
 
 #include "alto_writer.h"
 #include "hocr_writer.h"
-#include "job_options.h"
 #include "lispgen.h"
 #include "ocr_page_log.h"
 #include "script_shape.h"
@@ -83,7 +82,6 @@ inline FuzzRead ReadForFuzzing(std::span<const uint8_t> bytes, MarkupReader read
 
 inline int FuzzMarkupReader(const uint8_t* data, size_t size, MarkupReader read) {
     static std::FILE* sink = std::fopen("/dev/null", "w");
-    engine::Job().fpMessages = sink;
 
     const FuzzRead inPlace = ReadForFuzzing(std::span(data, size), read, false, sink);
     const std::string fault = testsupport::ScriptShapeFault(inPlace.script);

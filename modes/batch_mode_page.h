@@ -5,6 +5,7 @@
 #pragma once
 
 #include "batch_book.h"
+#include "conversion_job.h"
 #include "ids/controls.h"
 #include "wizard_page.h"
 
@@ -47,6 +48,7 @@ class BatchModePage : public gui::WizardPage {
         kLineLevel = ids::batch_mode_page::kLineLevel,
         kWordLevel = ids::batch_mode_page::kWordLevel,
         kCharLevel = ids::batch_mode_page::kCharLevel,
+        kParallelJobs = ids::batch_mode_page::kParallelJobs,
     };
 
     BatchModePage();
@@ -63,6 +65,9 @@ class BatchModePage : public gui::WizardPage {
     decoder::BatchBook* book(int index) const;
     // Replaces the list from a decoder project; with `dropped` no chooser opens.
     void loadDecoderProject(const std::string* dropped);
+    // The "Parallel jobs" field, kept in the settings file: the burns a run
+    // starts at once.
+    int parallelJobs();
 
   private:
     void fillControls();
@@ -88,6 +93,8 @@ class BatchModePage : public gui::WizardPage {
     void process();
     // The number of work files of the project; -1 when it cannot be listed.
     int projectPages(const std::string& folder) const;
+    // The job of the page's choices for the project, writing to outputPath.
+    engine::ConversionJob projectJob(const std::string& outputPath) const;
     int ocrLevel() const;
     void acceptDrops(bool on);
     void message(int textId, int captionId, unsigned icon, int focusId = 0);

@@ -8,6 +8,7 @@
 #include "file_filters.h"
 #include "ids/strings.h"
 #include "language_pack.h"
+#include "parallel_jobs_field.h"
 #include "prompter.h"
 #include "settings.h"
 #include "sort_list_box.h"
@@ -135,14 +136,20 @@ void DecoderPage::onInit() {
     limitText(kResizeWidth, 4);
     limitText(kResizeHeight, 4);
     ShowRecord(defaults_);
+    gui::ShowParallelJobs(*this, kParallelJobs);
     enableOptionGroup();
     updateListButtons();
     updateButtons();
 }
 
+int DecoderPage::parallelJobs() {
+    return gui::KeepParallelJobs(*this, kParallelJobs);
+}
+
 void DecoderPage::onDestroy() {
     acceptFrameDrops(false);
     writeDefaults();
+    parallelJobs();
     for (int i = 0; i < bookCount(); ++i) {
         delete book(i);
         listSetData(kBooks, i, 0);
