@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The hOCR and ALTO benchmark: quillet over a generated Tesseract-shaped project
 # of each format, against cat of the same files into a file, and quillet's peak
-# memory as the project doubles.
+# memory as the project doubles. quillet parses the files on as many threads as
+# the process may use cores: other work on the machine's cores raises the ratio.
 #
 #   bench/markup.sh              600 pages of each format (1,200 for the memory check)
 #   PAGES=200 RUNS=5 bench/markup.sh

@@ -3,6 +3,7 @@
 #include "markup_reader.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,24 +12,68 @@ namespace {
 
 constexpr std::size_t kMaxNoteBytes = 4096; // MeasurementUnit and fileName texts
 
-std::optional<double> Number(std::span<const MarkupAttribute> attributes, std::string_view name) {
-    for (const MarkupAttribute& a : attributes) {
-        if (a.name != name) continue;
-        std::string_view v = a.value;
-        while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '+')) v.remove_prefix(1);
-        double value = 0;
-        auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
-        if (error != std::errc() || value != value) return std::nullopt;
-        return value;
+// A number as std::from_chars reads it after leading blanks and plus signs;
+// none when there is none or it is not a number. Whole numbers (what every ALTO
+// writer gives for pixels) are read without from_chars.
+std::optional<double> ParseNumber(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '+')) v.remove_prefix(1);
+    std::size_t at = 0;
+    const bool negative = !v.empty() && v[0] == '-';
+    if (negative) ++at;
+    int64_t whole = 0;
+    std::size_t digits = 0;
+    while (at < v.size() && v[at] >= '0' && v[at] <= '9' && digits < 15) {
+        whole = whole * 10 + (v[at] - '0');
+        ++at, ++digits;
     }
-    return std::nullopt;
+    if (digits > 0 &&
+        (at == v.size() || ((v[at] < '0' || v[at] > '9') && v[at] != '.' && v[at] != 'e' && v[at] != 'E')))
+        return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    double value = 0;
+    auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (error != std::errc() || value != value) return std::nullopt;
+    return value;
 }
 
-std::string_view TextOf(std::span<const MarkupAttribute> attributes, std::string_view name) {
-    for (const MarkupAttribute& a : attributes)
-        if (a.name == name) return a.value;
-    return {};
-}
+// The attributes an ALTO element's handling needs, read in one pass; where an
+// attribute is given twice, the first counts.
+struct AltoAttributes {
+    std::optional<double> hpos, vpos, width, height;
+    std::string_view content, subsType;
+
+    explicit AltoAttributes(std::span<const MarkupAttribute> attributes) {
+        bool seenHpos = false, seenVpos = false, seenWidth = false, seenHeight = false, seenContent = false,
+             seenSubsType = false;
+        auto number = [](bool& seen, std::optional<double>& out, std::string_view value) {
+            if (!seen) seen = true, out = ParseNumber(value);
+        };
+        for (const MarkupAttribute& a : attributes) {
+            const std::string_view name = a.name;
+            switch (name.size()) {
+            case 4:
+                if (name == "HPOS")
+                    number(seenHpos, hpos, a.value);
+                else if (name == "VPOS")
+                    number(seenVpos, vpos, a.value);
+                break;
+            case 5:
+                if (name == "WIDTH") number(seenWidth, width, a.value);
+                break;
+            case 6:
+                if (name == "HEIGHT") number(seenHeight, height, a.value);
+                break;
+            case 7:
+                if (!seenContent && name == "CONTENT") seenContent = true, content = a.value;
+                break;
+            case 9:
+                if (!seenSubsType && name == "SUBS_TYPE") seenSubsType = true, subsType = a.value;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+};
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
@@ -40,7 +85,9 @@ std::string_view Trimmed(std::string_view s) {
 
 class AltoHandler : public MarkupHandler {
   public:
-    explicit AltoHandler(OcrFileContext& context) : context_(context), builder_(context) {}
+    explicit AltoHandler(OcrFileContext& context) : context_(context), builder_(context) {
+        cancel = context.cancel;
+    }
 
     void StartElement(std::string_view name, std::span<const MarkupAttribute> a) override {
         ++depth_;
@@ -54,25 +101,26 @@ class AltoHandler : public MarkupHandler {
             StartPage(a);
         } else if (name == "PrintSpace") {
             if (pendingPage_) {
-                auto x = Number(a, "HPOS"), y = Number(a, "VPOS"), w = Number(a, "WIDTH"),
-                     h = Number(a, "HEIGHT");
-                if (w && h) BeginPage(x.value_or(0) + *w, y.value_or(0) + *h);
+                const AltoAttributes g(a);
+                if (g.width && g.height)
+                    BeginPage(g.hpos.value_or(0) + *g.width, g.vpos.value_or(0) + *g.height);
             }
         } else if (name == "TextBlock") {
-            if (PageReady()) builder_.BeginBlock(Box(a));
+            if (PageReady()) builder_.BeginBlock(Box(AltoAttributes(a)));
         } else if (name == "TextLine") {
-            if (PageReady()) builder_.BeginLine(Box(a));
+            if (PageReady()) builder_.BeginLine(Box(AltoAttributes(a)));
         } else if (name == "String") {
             if (PageReady()) {
                 inString_ = true;
-                content_ = TextOf(a, "CONTENT");
-                stringBox_ = Box(a);
-                hyphenated_ = TextOf(a, "SUBS_TYPE") == "HypPart1";
+                const AltoAttributes g(a);
+                content_ = g.content;
+                stringBox_ = Box(g);
+                hyphenated_ = g.subsType == "HypPart1";
                 glyphs_.clear();
             }
         } else if (name == "Glyph") {
             if (inString_ && glyphs_.size() < kMaxOcrWordUnits)
-                if (auto box = Box(a)) glyphs_.push_back(*box);
+                if (auto box = Box(AltoAttributes(a))) glyphs_.push_back(*box);
         } else if (name == "HYP") {
             if (pageOpen()) builder_.HyphenateLastWord();
         }
@@ -147,8 +195,8 @@ class AltoHandler : public MarkupHandler {
             return;
         }
         pendingPage_ = true;
-        auto w = Number(a, "WIDTH"), h = Number(a, "HEIGHT");
-        if (w && h) BeginPage(*w, *h);
+        const AltoAttributes g(a);
+        if (g.width && g.height) BeginPage(*g.width, *g.height);
     }
 
     void BeginPage(double width, double height) {
@@ -177,10 +225,10 @@ class AltoHandler : public MarkupHandler {
         if (context_.stopped) stopRequested = true;
     }
 
-    std::optional<OcrBox> Box(std::span<const MarkupAttribute> a) const {
-        auto x = Number(a, "HPOS"), y = Number(a, "VPOS"), w = Number(a, "WIDTH"), h = Number(a, "HEIGHT");
-        if (!x || !y || !w || !h) return std::nullopt;
-        return OcrBoxFrom(*x * factor_, *y * factor_, (*x + *w) * factor_, (*y + *h) * factor_);
+    std::optional<OcrBox> Box(const AltoAttributes& g) const {
+        if (!g.hpos || !g.vpos || !g.width || !g.height) return std::nullopt;
+        const double x = *g.hpos, y = *g.vpos;
+        return OcrBoxFrom(x * factor_, y * factor_, (x + *g.width) * factor_, (y + *g.height) * factor_);
     }
 
     OcrFileContext& context_;

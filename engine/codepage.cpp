@@ -68,9 +68,14 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {
-    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
     std::u16string out;
     out.reserve(text.size());
+    AppendUtf8AsUtf16(out, text);
+    return out;
+}
+
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view text) {
+    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
     std::size_t i = 0;
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
@@ -99,7 +104,6 @@ std::u16string Utf8ToUtf16(std::string_view text) {
         AppendUtf16(out, cp);
         i += extra + 1;
     }
-    return out;
 }
 
 std::u16string RoundTripThroughAnsi(std::u16string_view text) {

@@ -20,6 +20,8 @@ inline std::string Utf16ToAnsi(std::u16string_view text) {
 
 // UTF-8 to UTF-16; malformed sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
+// The same, appended to `out`.
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view text);
 
 // The text sent through the narrow code page and back; characters without a
 // mapping would become the default character (none lack one here).

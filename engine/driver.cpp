@@ -11,16 +11,19 @@
 #include "hocr_reader.h"
 #include "hocr_writer.h"
 #include "input_file_list.h"
+#include "markup_read_ahead.h"
 #include "ocr_format.h"
 #include "page_numbers.h"
 #include "script_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -115,10 +118,11 @@ bool ConvertFile(const std::string& path, int pageNumber, const ConversionJob& j
 }
 
 // Reads an hOCR or ALTO file, which may hold several pages, into the writer;
-// true when every page was read. nextPageNumber gives each page its number.
+// true when every page was read. nextPageNumber gives each page its number;
+// ahead, where given, has read the file already.
 bool ConvertMarkupFile(const std::string& path, OcrFormat format, const ConversionJob& job,
                        ScriptWriter& writer, const std::function<int()>& nextPageNumber, ConversionSink& sink,
-                       bool& stopped) {
+                       bool& stopped, const std::function<bool(OcrFileContext&)>& ahead) {
     if (job.testOnly && !job.quiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
     bool named = false;
     OcrFileContext context;
@@ -146,7 +150,9 @@ bool ConvertMarkupFile(const std::string& path, OcrFormat format, const Conversi
         ++pages;
         return countPages();
     };
-    const bool ok = format == OcrFormat::kAlto ? ReadAltoFile(path, context) : ReadHocrFile(path, context);
+    const bool ok = ahead                        ? ahead(context)
+                    : format == OcrFormat::kAlto ? ReadAltoFile(path, context)
+                                                 : ReadHocrFile(path, context);
     stopped = context.stopped;
     if (stopped) return false;
     if (ok && pages == 0) {
@@ -289,11 +295,26 @@ int RunConversion(const ConversionJob& job, ConversionSink& sink) {
 
     const int skipCount = static_cast<int>(job.skippedPages.size());
     const uint16_t* skipList = job.skippedPages.data();
+    std::vector<std::string> paths;
+    for (std::string path; files.Next(path);) paths.push_back(path);
+    // hOCR and ALTO files are read ahead on every core the run may use.
+    std::unique_ptr<MarkupReadAhead> ahead;
+    const int readers = static_cast<int>(std::min<std::size_t>(MarkupReadingThreads(), paths.size()));
+    if (readers >= 2) ahead = std::make_unique<MarkupReadAhead>(paths, job.resolution, readers);
+
     int result = kConversionOk;
     int pageNumber = job.firstPage - 1;
     int fileNumber = 0;
-    std::string path;
-    while (files.Next(path)) {
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        const std::string& path = paths[index];
+        // The file is done with whichever way its turn ends.
+        struct Done {
+            MarkupReadAhead* ahead;
+            std::size_t index;
+            ~Done() {
+                if (ahead != nullptr) ahead->Done(index);
+            }
+        } done{ahead.get(), index};
         sink.Progress(++fileNumber, files.Count());
         if (sink.Cancelled()) return finishRun(kConversionStopped);
         if (job.pagesFromNames)
@@ -304,7 +325,7 @@ int RunConversion(const ConversionJob& job, ConversionSink& sink) {
             sink.Report("\n**** page number not specified ***");
             return finishRun(kConversionFileFailed);
         }
-        const OcrFormat format = OcrFormatOfFile(path);
+        const OcrFormat format = ahead ? ahead->Format(index) : OcrFormatOfFile(path);
         if (format == OcrFormat::kWorkFile) {
             if (!ConvertFile(path, pageNumber, job, *writer, pictures, sink)) result = kConversionFileFailed;
         } else {
@@ -321,7 +342,9 @@ int RunConversion(const ConversionJob& job, ConversionSink& sink) {
                 return pageNumber;
             };
             bool stopped = false;
-            if (!ConvertMarkupFile(path, format, job, *writer, nextPageNumber, sink, stopped))
+            std::function<bool(OcrFileContext&)> replay;
+            if (ahead) replay = [&](OcrFileContext& context) { return ahead->Replay(index, context); };
+            if (!ConvertMarkupFile(path, format, job, *writer, nextPageNumber, sink, stopped, replay))
                 result = kConversionFileFailed;
             if (stopped) {
                 sink.Report("\n**** page number not specified ***");

@@ -61,24 +61,33 @@ struct Title {
     std::string image;
     bool hasBbox = false;
     double bboxRight = 0, bboxBottom = 0;
+
+    void Clear() {
+        bbox.reset();
+        glyphs.clear();
+        image.clear();
+        hasBbox = false;
+        bboxRight = bboxBottom = 0;
+    }
 };
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
-// The numbers of a property's value; stops at the first that is not one.
-// The numbers of a property's value; stops at the first that is not one.
-// Whole numbers (what every hOCR writer gives) are read without from_chars.
-std::vector<double> Numbers(std::string_view s, std::size_t most) {
-    std::vector<double> out;
+// The numbers of a property's value, each handed to `take`; stops at the first
+// that is not one, or after `most`. Whole numbers (what every hOCR writer gives)
+// are read without from_chars.
+template <typename Take> void ReadNumbers(std::string_view s, std::size_t most, Take take) {
     std::size_t at = 0;
-    while (out.size() < most) {
-        while (at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\r')) ++at;
+    for (std::size_t count = 0; count < most; ++count) {
+        while (at < s.size() && IsBlank(s[at])) ++at;
         if (at >= s.size()) break;
         std::size_t end = at;
         const bool negative = s[end] == '-';
@@ -89,50 +98,61 @@ std::vector<double> Numbers(std::string_view s, std::size_t most) {
             whole = whole * 10 + (s[end] - '0');
             ++end, ++digits;
         }
-        const bool plain = digits > 0 && (end == s.size() || s[end] == ' ' || s[end] == '\t' ||
-                                          s[end] == '\n' || s[end] == '\r' || s[end] == ';');
+        const bool plain = digits > 0 && (end == s.size() || IsBlank(s[end]) || s[end] == ';');
         if (plain) {
-            out.push_back(negative ? -static_cast<double>(whole) : static_cast<double>(whole));
+            take(negative ? -static_cast<double>(whole) : static_cast<double>(whole));
             at = end;
             continue;
         }
         double value = 0;
         auto [stop, error] = std::from_chars(s.data() + at, s.data() + s.size(), value);
         if (error != std::errc()) break;
-        out.push_back(value);
+        take(value);
         at = static_cast<std::size_t>(stop - s.data());
     }
-    return out;
 }
 
-Title ParseTitle(std::string_view title) {
-    Title t;
+void ParseTitle(std::string_view title, Title& t) {
+    t.Clear();
     while (!title.empty()) {
-        // A property ends at a ";" outside quotes.
-        std::size_t end = 0;
-        bool quoted = false;
-        while (end < title.size() && (quoted || title[end] != ';')) {
-            if (title[end] == '"') quoted = !quoted;
-            ++end;
+        // A property ends at a ";" outside quotes; without a quote before the
+        // next ";" that is the end.
+        std::size_t end = title.find(';');
+        if (end == std::string_view::npos) end = title.size();
+        if (title.substr(0, end).find('"') != std::string_view::npos) {
+            end = 0;
+            bool quoted = false;
+            while (end < title.size() && (quoted || title[end] != ';')) {
+                if (title[end] == '"') quoted = !quoted;
+                ++end;
+            }
         }
         std::string_view property = Trim(title.substr(0, end));
         title.remove_prefix(std::min(end + 1, title.size()));
-        std::size_t space = property.find_first_of(" \t");
+        std::size_t space = 0;
+        while (space < property.size() && property[space] != ' ' && property[space] != '\t') ++space;
         std::string_view name = property.substr(0, space);
-        std::string_view value =
-            space == std::string_view::npos ? std::string_view() : property.substr(space);
+        std::string_view value = property.substr(space);
         if (name == "bbox") {
-            std::vector<double> v = Numbers(value, 4);
-            if (v.size() == 4) {
+            double v[4];
+            std::size_t n = 0;
+            ReadNumbers(value, 4, [&](double number) { v[n++] = number; });
+            if (n == 4) {
                 t.bbox = OcrBoxFrom(v[0], v[1], v[2], v[3]);
                 t.hasBbox = true;
                 t.bboxRight = v[2];
                 t.bboxBottom = v[3];
             }
         } else if (name == "x_bboxes") {
-            std::vector<double> v = Numbers(value, 4 * kMaxOcrWordUnits);
-            for (std::size_t i = 0; i + 3 < v.size(); i += 4)
-                t.glyphs.push_back(OcrBoxFrom(v[i], v[i + 1], v[i + 2], v[i + 3]));
+            double v[4];
+            std::size_t n = 0;
+            ReadNumbers(value, 4 * kMaxOcrWordUnits, [&](double number) {
+                v[n++] = number;
+                if (n == 4) {
+                    t.glyphs.push_back(OcrBoxFrom(v[0], v[1], v[2], v[3]));
+                    n = 0;
+                }
+            });
         } else if (name == "image") {
             value = Trim(value);
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
@@ -140,7 +160,6 @@ Title ParseTitle(std::string_view title) {
             t.image = std::string(value);
         }
     }
-    return t;
 }
 
 std::string_view Attribute(std::span<const MarkupAttribute> attributes, std::string_view name) {
@@ -156,14 +175,17 @@ int PageExtent(double value) {
 
 class HocrHandler : public MarkupHandler {
   public:
-    explicit HocrHandler(OcrFileContext& context) : context_(context), builder_(context) {}
+    explicit HocrHandler(OcrFileContext& context) : context_(context), builder_(context) {
+        cancel = context.cancel;
+    }
 
     void StartElement(std::string_view, std::span<const MarkupAttribute> attributes) override {
         Role role = RoleOf(Attribute(attributes, "class"));
         roles_.push_back(role);
         if (skipDepth_ != 0) return;
         if (role == Role::kOther) return;
-        const Title title = ParseTitle(Attribute(attributes, "title"));
+        Title& title = title_;
+        ParseTitle(Attribute(attributes, "title"), title);
         switch (role) {
         case Role::kPage:
             StartPage(title);
@@ -283,6 +305,7 @@ class HocrHandler : public MarkupHandler {
     std::string wordText_, looseText_;
     std::optional<OcrBox> wordBox_;
     std::vector<OcrBox> glyphs_;
+    Title title_; // of the element being started
 };
 
 template <typename Read> bool ReadHocr(OcrFileContext& context, MarkupSyntax syntax, Read read) {

@@ -226,7 +226,8 @@ MarkupStatus ParseXml(MarkupHandler& handler, const char* name, NextChunk next) 
     const char* chunk = nullptr;
     std::size_t size = 0;
     bool more = true;
-    while (more && !session.failed && !handler.stopRequested) {
+    while (more && !session.failed && !handler.stopRequested &&
+           !(handler.cancel != nullptr && handler.cancel->load(std::memory_order_relaxed))) {
         more = next(chunk, size);
         xmlParseChunk(context.get(), chunk, static_cast<int>(size), more ? 0 : 1);
     }

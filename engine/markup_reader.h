@@ -5,6 +5,7 @@
 // before any of them could be expanded.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +29,8 @@ class MarkupHandler {
     virtual void Text(std::string_view utf8) = 0;
     // Set by the handler to end reading early (for example when the run must stop).
     bool stopRequested = false;
+    // Where given, set by another thread to end reading at the next piece of input.
+    const std::atomic<bool>* cancel = nullptr;
     // The line of the file where the current element starts.
     int line = 0;
     std::string AtLine(const std::string& what) const { return "line " + std::to_string(line) + ": " + what; }

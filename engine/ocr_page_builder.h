@@ -5,6 +5,7 @@
 // geometry repair, held coordinates, HTML) then works as for work files.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class ScriptWriter;
+class OcrPageLog;
 
 // A rectangle in page pixels, y downwards, already held in 0..65535.
 struct OcrBox {
@@ -39,12 +41,34 @@ struct OcrFileContext {
     int scaleNumerator = 0, scaleDenominator = 0;
     bool failed = false;  // something was not read
     bool stopped = false; // the run must end (a page number ran out)
+    // Set: the pages are kept in the log (read ahead of the writer, on another
+    // thread) instead of being numbered and written; writer, nextPageNumber and
+    // imageName are not used.
+    OcrPageLog* log = nullptr;
+    // Where given, set by another thread when the file is no longer needed.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Block text bounds: a longer block or line is cut into parts, so that memory
 // stays bounded on any input.
 constexpr std::size_t kMaxOcrBlockUnits = 40000;
 constexpr std::size_t kMaxOcrWordUnits = 4000;
+
+// One line of a block: its rectangle where the file gives one, and the number of
+// block-text units it owns, separator included.
+struct OcrLine {
+    std::optional<OcrBox> rect;
+    std::size_t units = 0;
+};
+
+// What the builder hands on, in this order for each page. A log's replay calls
+// them too, so that a page read ahead is written exactly as one read in place.
+// StartOcrPage and SkipOcrPage are false when the run must stop.
+bool StartOcrPage(OcrFileContext& context, int width, int height, const std::string& imageName);
+bool SkipOcrPage(OcrFileContext& context);
+void WriteOcrBlock(OcrFileContext& context, std::u16string_view text, std::span<const OcrBox> boxes,
+                   std::span<const OcrLine> lines, std::optional<OcrBox> rect);
+void EndOcrPage(OcrFileContext& context);
 
 class OcrPageBuilder {
   public:
@@ -76,15 +100,14 @@ class OcrPageBuilder {
     bool LineHasWords() const { return !lineWords_.empty(); }
 
   private:
+    // A word of the line being built: its units in lineText_ and, when the file
+    // gives one box per unit, as many boxes in lineGlyphs_.
     struct Word {
-        std::u16string text;
-        std::optional<OcrBox> box;
-        std::vector<OcrBox> glyphs;
+        std::size_t textAt = 0, textSize = 0;
+        std::size_t glyphsAt = 0;
+        bool hasGlyphs = false;
         bool hyphenated = false;
-    };
-    struct Line {
-        std::optional<OcrBox> rect;
-        std::size_t firstUnit = 0, units = 0;
+        std::optional<OcrBox> box;
     };
 
     void AppendLine();
@@ -95,12 +118,16 @@ class OcrPageBuilder {
     bool lineOpen_ = false;
     std::optional<OcrBox> lineRect_;
     std::vector<Word> lineWords_;
+    std::u16string lineText_;
+    std::vector<OcrBox> lineGlyphs_;
+    std::u16string wordText_; // the word being added, normalized
+    std::u16string decoded_;  // its UTF-8 text decoded, when not ASCII
     std::size_t lineUnits_ = 0;
 
     std::optional<OcrBox> blockRect_;
     std::u16string blockText_;
     std::vector<OcrBox> blockBoxes_; // one per unit; all zero: not known
-    std::vector<Line> blockLines_;
+    std::vector<OcrLine> blockLines_;
 };
 
 } // namespace engine
