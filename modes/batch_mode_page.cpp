@@ -1,10 +1,12 @@
 #include "batch_mode_page.h"
 
+#include "batch_run.h"
 #include "burn.h"
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
 #include "djvused_reason.h"
+#include "driver.h"
 #include "enter_folder.h"
 #include "file_filters.h"
 #include "ids/strings.h"
@@ -35,6 +37,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 
 namespace modes {
@@ -87,6 +91,60 @@ int LeadingNumber(const std::string& text) {
 std::string NumberOrEmpty(int value) {
     return value == 0 ? std::string() : std::to_string(value);
 }
+
+// A batch run shown on the page: each conversion in the conversion window, each
+// burn in a progress window of its own, questions and errors in message boxes.
+class PageSink final : public BatchSink {
+  public:
+    PageSink(BatchModePage& page, bool zipHtml) : page_(page), zipHtml_(zipHtml) {}
+
+    // Exit was pressed while a run kept the window alive: no further book.
+    bool GoOn() override { return !page_.frame().exitRequested(); }
+
+    int Convert(const std::string& fileLine, const ConversionPass& pass) override {
+        int result = 0;
+        const int returned = RunConversionDialog(&page_, fileLine, pass, &result);
+        if (returned != 0) return engine::kConversionStopped;
+        return result == 0 ? engine::kConversionOk : engine::kConversionFileFailed;
+    }
+
+    bool AgreeToSplitLinks(const std::string& book, unsigned otherNames) override {
+        return tools::AgreedToSplitLinks(&page_, otherNames, book);
+    }
+
+    void BurnStarted(tools::BookBurn& burn) override {
+        views_.emplace(&burn, std::make_unique<tools::BurnView>(&page_, burn));
+    }
+
+    void WaitFor(tools::BookBurn& burn) override {
+        if (auto view = views_.find(&burn); view != views_.end()) view->second->Wait();
+    }
+
+    void BurnEnded(tools::BookBurn& burn, const tools::BurnOutcome& outcome) override {
+        auto view = views_.find(&burn);
+        if (view == views_.end()) {
+            tools::ShowBurnFailure(&page_, burn, outcome);
+            return;
+        }
+        view->second->End(outcome);
+        views_.erase(view);
+    }
+
+    void CannotWrite(const std::string& path, const std::string& reason) override {
+        platform::MessageBox(
+            &page_, tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile), {path, reason}),
+            gui::LangText2(ids::text::kErrorCaption), platform::MbOk | platform::MbIconError);
+    }
+
+    void HtmlKept(const std::string& path) override {
+        if (zipHtml_ && tools::ArchiverConfigured()) tools::CompressHtml(&page_, path);
+    }
+
+  private:
+    BatchModePage& page_;
+    bool zipHtml_;
+    std::map<const tools::BookBurn*, std::unique_ptr<tools::BurnView>> views_;
+};
 
 } // namespace
 
@@ -464,10 +522,9 @@ void BatchModePage::process() {
                                  platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
             return;
     }
-    const std::string working = save ? s.szOutputPath : tools::TemporaryFolder();
-
     if (s.bTest) {
         engine::SetTextLevel(s.nOcrType);
+        const std::string working = save ? s.szOutputPath : tools::TemporaryFolder();
         if (!engine::SetJobOptions(1, 1, s.bIgnore, s.bHyph, s.szProjPath, working, 0, 0, s.bDirectUtf8))
             return;
         int result = 0;
@@ -477,77 +534,32 @@ void BatchModePage::process() {
             return;
     }
 
+    BatchOptions options;
+    options.projectFolder = s.szProjPath;
+    options.workingFolder = save ? s.szOutputPath : tools::TemporaryFolder();
+    options.keepScripts = save;
+    options.html = s.bGenHtml != 0;
+    options.burn = s.bBurnDjvu != 0;
+    options.textLevel = s.nOcrType;
+    options.ignoreUnrecognized = s.bIgnore != 0;
+    options.plainHyphenation = s.bHyph != 0;
+    options.directUtf8 = s.bDirectUtf8 != 0;
+    options.startPage = startPage_;
+    options.jobs = 1; // the "Parallel jobs" setting goes here
+    // The entries are copied: a run keeps the window alive, and the list may not
+    // change under it, but copies make that certain.
+    std::vector<BatchEntry> books;
+    for (int i = 0; i < bookCount(); ++i) books.push_back(BatchEntry{listText(kBooks, i), *book(i)});
+
     acceptDrops(false);
     processing_ = true;
     updateButtons();
-    std::int64_t cursor = startPage_; // passes the last position after the last book
-    bool stopped = false;
-    RunSummary summary{0, 0, 0, 0};
-    // The entries are copied: a run keeps the window alive, and the list may not
-    // change under it, but copies make that certain.
-    std::vector<std::pair<std::string, decoder::BatchBook>> books;
-    for (int i = 0; i < bookCount(); ++i) books.emplace_back(listText(kBooks, i), *book(i));
-    for (const auto& [name, entry] : books) {
-        // Exit was pressed while a run kept the window alive: no further book.
-        if (stopped || frame().exitRequested()) break;
-        const int pages = decoder::OcrPageCount(entry);
-        // A book whose pages are all missing takes nothing from the project.
-        if (pages < 1) continue;
-        // Each book's script is a file of its own (another run may convert a book of
-        // the same name); saved, it takes the book's name at the end.
-        const std::string kept = working + "/" + name + ".txt";
-        OwnScript script(working);
-        engine::SetTextLevel(s.nOcrType);
-        if (script.Path().empty()) {
-            platform::MessageBox(this,
-                                 tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
-                                                      {kept, tools::SystemReason(errno)}),
-                                 gui::LangText2(ids::text::kErrorCaption),
-                                 platform::MbOk | platform::MbIconError);
-        } else if (engine::SetJobOptions(1, 0, s.bIgnore, s.bHyph, s.szProjPath, script.Path(),
-                                         entry.scaleNumerator, entry.scaleDenominator, s.bDirectUtf8)) {
-            int result = 0;
-            const int first = static_cast<int>(cursor);
-            const int returned = RunConversionDialog(this, name, first, first + pages - 1, 0, 0, &result,
-                                                     static_cast<int>(entry.missingPages.size()),
-                                                     entry.missingPages.data(), save && s.bGenHtml);
-            stopped = returned != 0;
-            const bool converted = returned == 0 && result == 0;
-            if (converted) {
-                ++summary.books;
-                summary.pages += LastRunPages();
-            } else if (!stopped) {
-                ++summary.failures;
-            }
-            if (converted && s.bBurnDjvu && IsDjvuName(name) && PathExists(script.Path())) {
-                // A failure is shown; the batch goes on.
-                if (tools::fnBurnDjvuFile(this, entry.path, script.Path()))
-                    ++summary.filesWritten;
-                else
-                    ++summary.failures;
-            }
-            // Scripts in the temporary folder never stay, converted or not.
-            std::string failed;
-            if (save && !script.MoveTo(kept, failed)) {
-                platform::MessageBox(this,
-                                     tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
-                                                          {failed, tools::SystemReason(errno)}),
-                                     gui::LangText2(ids::text::kErrorCaption),
-                                     platform::MbOk | platform::MbIconError);
-                ++summary.failures;
-            } else if (converted && save) {
-                summary.filesWritten += s.bGenHtml ? 2 : 1; // the script and its HTML page
-                if (s.bGenHtml && s.bZipHtml && tools::ArchiverConfigured())
-                    tools::CompressHtml(this, working + "/" + name + ".html");
-            }
-        }
-        cursor += pages;
-    }
+    PageSink sink(*this, s.bZipHtml != 0);
+    RunSummary summary = BatchRun(std::move(books), options, sink).Run();
     processing_ = false;
     if (exists()) {
         updateButtons();
         acceptDrops(true);
-        summary.stopped = stopped;
         ShowRunSummary(summary);
     }
 }

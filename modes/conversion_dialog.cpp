@@ -1,5 +1,6 @@
 #include "conversion_dialog.h"
 
+#include "conversion_progress.h"
 #include "dialog.h"
 #include "driver.h"
 #include "engine_ui.h"
@@ -28,6 +29,14 @@ constexpr int kStartCommand = 0x3E00;
 
 class ConversionDialog;
 
+// What a pass run by the caller reports, into this dialog.
+class DialogProgress final : public ConversionProgress {
+  public:
+    void Message(const char* text) override;
+    void PageTotal(int total) override { SetPageTotal(total); }
+    bool StepPage() override { return modes::StepPage() != 0; }
+};
+
 // One such dialog is open at a time; the engine's callbacks reach it here.
 struct RunState {
     ConversionDialog* dialog = nullptr;
@@ -38,6 +47,7 @@ struct RunState {
     int skipCount = 0;
     const uint16_t* skipList = nullptr;
     int html = 0;
+    const std::function<int(ConversionProgress&)>* conversionPass = nullptr; // replaces the engine call
     int stopped = 0;
     int widestLine = 0;
     int pagesSeen = 0; // pages the engine stepped through in the current pass
@@ -94,10 +104,12 @@ class ConversionDialog : public platform::Dialog {
         progressSetBarColour(kProgress, colour);
         enable(kStop, true);
         run.pagesSeen = 0;
+        DialogProgress progress;
         const int driverResult =
             testMode ? engine::RunConversion(1, run.firstPosition, run.lastPosition, 0, nullptr, 0)
-                     : engine::RunConversion(0, run.firstPosition, run.lastPosition, run.skipCount,
-                                             run.skipList, run.html);
+            : run.conversionPass ? (*run.conversionPass)(progress)
+                                 : engine::RunConversion(0, run.firstPosition, run.lastPosition,
+                                                         run.skipCount, run.skipList, run.html);
         enable(kStop, false);
         progressSetPos(kProgress, 0);
         return driverResult;
@@ -148,6 +160,10 @@ class EngineCallbacks {
     engine::EngineUi saved_;
 };
 
+void DialogProgress::Message(const char* text) {
+    ReportToList(text);
+}
+
 } // namespace
 
 void AddErrorLine(char* text) {
@@ -189,6 +205,22 @@ int RunConversionDialog(platform::Dialog* owner, const std::string& fileLine, in
     EngineCallbacks callbacks(dialog);
     const int code = dialog.runModal(owner);
     // A dialog that could not open has converted nothing: never report that as success.
+    if (code < 0) *result = 1;
+    return (code != 0 || run.stopped) ? 1 : 0;
+}
+
+int RunConversionDialog(platform::Dialog* owner, const std::string& fileLine,
+                        const std::function<int(ConversionProgress&)>& pass, int* result) {
+    *result = 0;
+    run = RunState{};
+    run.fileLine = fileLine;
+    run.result = result;
+    run.conversionPass = &pass;
+
+    ConversionDialog dialog;
+    EngineCallbacks callbacks(dialog);
+    const int code = dialog.runModal(owner);
+    run.conversionPass = nullptr;
     if (code < 0) *result = 1;
     return (code != 0 || run.stopped) ? 1 : 0;
 }

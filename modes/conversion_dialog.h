@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -11,6 +12,8 @@ class Dialog;
 }
 
 namespace modes {
+
+class ConversionProgress;
 
 // Runs the dialog modally. firstPosition/lastPosition: 1-based positions in the
 // project's sorted work-file listing (0: no limit). testOnly is only set with
@@ -21,6 +24,12 @@ namespace modes {
 int RunConversionDialog(platform::Dialog* owner, const std::string& fileLine, int firstPosition,
                         int lastPosition, int testBefore, int testOnly, int* result, int skipCount,
                         const uint16_t* skipList, int html);
+
+// The same for a conversion pass the caller runs (no test pass): `pass` reports
+// through the progress it is given, which the dialog shows, and returns the
+// engine's result.
+int RunConversionDialog(platform::Dialog* owner, const std::string& fileLine,
+                        const std::function<int(ConversionProgress&)>& pass, int* result);
 
 // The pages (work files) the last pass of the last run went through.
 int LastRunPages();
