@@ -116,9 +116,7 @@ class PageSink final : public BatchSink {
         views_.emplace(&burn, std::make_unique<tools::BurnView>(&page_, burn));
     }
 
-    void WaitFor(tools::BookBurn& burn) override {
-        if (auto view = views_.find(&burn); view != views_.end()) view->second->Wait();
-    }
+    void Wait(tools::ParallelRuns& runs) override { tools::BurnView::Wait(runs); }
 
     void BurnEnded(tools::BookBurn& burn, const tools::BurnOutcome& outcome) override {
         auto view = views_.find(&burn);

@@ -92,12 +92,13 @@ RunSummary BatchRun::Run() {
     RunSummary summary{0, 0, 0, 0};
     std::int64_t cursor = options_.startPage; // passes the last position after the last book
     bool stopped = false;
-    std::deque<std::unique_ptr<Book>> burning; // oldest first
+    std::deque<std::unique_ptr<Book>> burning;                         // oldest first
+    tools::ParallelRuns runs(static_cast<std::size_t>(options_.jobs)); // ends before the books it burns
     for (const BatchEntry& entry : books_) {
         // A book begins only when a burn may start with it: with one job, only
         // once the book before it is done.
         while (static_cast<int>(burning.size()) >= options_.jobs) {
-            Finish(*burning.front(), summary);
+            Finish(*burning.front(), runs, summary);
             burning.pop_front();
         }
         if (stopped || !sink_.GoOn()) break;
@@ -131,19 +132,19 @@ RunSummary BatchRun::Run() {
             summary.pages += pagesSeen;
         }
         if (book->converted && options_.burn && IsDjvuName(book->name) && PathExists(book->script->Path()))
-            StartBurn(*book, summary);
+            StartBurn(*book, runs, summary);
         if (book->burn)
             burning.push_back(std::move(book));
         else
-            Finish(*book, summary);
+            Finish(*book, runs, summary);
     }
     // Stop or Exit start no further book; the burns under way end as they would.
-    for (auto& book : burning) Finish(*book, summary);
+    for (auto& book : burning) Finish(*book, runs, summary);
     summary.stopped = stopped;
     return summary;
 }
 
-void BatchRun::StartBurn(Book& book, RunSummary& summary) {
+void BatchRun::StartBurn(Book& book, tools::ParallelRuns& runs, RunSummary& summary) {
     tools::RemoveAbandonedBurnCopies();
     auto burn = std::make_unique<tools::BookBurn>(book.path, book.script->Path());
     if (!sink_.AgreeToSplitLinks(book.path, burn->OtherNames())) {
@@ -156,14 +157,15 @@ void BatchRun::StartBurn(Book& book, RunSummary& summary) {
         return;
     }
     sink_.BurnStarted(*burn);
-    burn->Start();
+    runs.Add(burn->Job());
     book.burn = std::move(burn);
 }
 
 // Ends a book: its burn (waited for), then its script.
-void BatchRun::Finish(Book& book, RunSummary& summary) {
+void BatchRun::Finish(Book& book, tools::ParallelRuns& runs, RunSummary& summary) {
     if (book.burn) {
-        sink_.WaitFor(*book.burn);
+        // The runs hand their jobs back in the order of adding: the oldest burn first.
+        while (!runs.Take()) sink_.Wait(runs);
         const tools::BurnOutcome outcome = book.burn->Finish();
         // A failure is shown; the batch goes on.
         if (outcome.code == tools::kToolSucceeded)

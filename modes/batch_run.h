@@ -13,6 +13,7 @@
 #include "batch_book.h"
 #include "book_burn.h"
 #include "conversion_progress.h"
+#include "parallel_runs.h"
 #include "run_summary.h"
 
 #include <functional>
@@ -58,10 +59,11 @@ class BatchSink {
     // The book has `otherNames` more names, which would keep the old book: false
     // leaves it unburned.
     virtual bool AgreeToSplitLinks(const std::string& book, unsigned otherNames) = 0;
-    // A burn has begun (its worker runs); `burn` stays until BurnEnded.
+    // A burn begins (its copy is made, djvused is about to run); `burn` stays
+    // until BurnEnded.
     virtual void BurnStarted(tools::BookBurn& burn) = 0;
-    // Waits until the run of a started burn has ended.
-    virtual void WaitFor(tools::BookBurn& burn) = 0;
+    // Waits a while as the burns run: until one of `runs` ends, or for a moment.
+    virtual void Wait(tools::ParallelRuns& runs) = 0;
     // A burn has ended (started or not: a copy that could not be made ends it
     // before djvused runs). A failed burn left its book as it was.
     virtual void BurnEnded(tools::BookBurn& burn, const tools::BurnOutcome& outcome) = 0;
@@ -84,8 +86,8 @@ class BatchRun {
     struct Book;
 
     int Convert(const BatchEntry& entry, int firstPosition, const std::string& scriptPath, int& pages);
-    void StartBurn(Book& book, RunSummary& summary);
-    void Finish(Book& book, RunSummary& summary);
+    void StartBurn(Book& book, tools::ParallelRuns& runs, RunSummary& summary);
+    void Finish(Book& book, tools::ParallelRuns& runs, RunSummary& summary);
 
     std::vector<BatchEntry> books_;
     BatchOptions options_;

@@ -2,6 +2,7 @@
 
 #include "djvused_commands.h"
 #include "djvused_reason.h"
+#include "process_runner.h"
 #include "tool_location.h"
 
 namespace tools {
@@ -10,29 +11,30 @@ BookBurn::BookBurn(const std::string& bookPath, const std::string& scriptPath)
     : book_(bookPath), script_(scriptPath), directory_(DjvusedDirectory()), copy_(bookPath) {}
 
 bool BookBurn::Prepare() {
-    if (!copy_.Prepare()) {
-        prepareReason_ = copy_.Reason();
-        return false;
-    }
-    worker_.emplace(ToolRun{directory_, kDjvusedProgram, DjvusedScriptArguments(script_, copy_.WorkPath())});
-    return true;
+    prepared_ = copy_.Prepare();
+    return prepared_;
 }
 
-bool BookBurn::Start() {
-    started_ = worker_ && worker_->Start();
-    return started_;
+ParallelRuns::Job BookBurn::Job() {
+    return [this](const CancelToken&) {
+        result_ =
+            RunTool(ToolRun{directory_, kDjvusedProgram, DjvusedScriptArguments(script_, copy_.WorkPath())},
+                    &cancel_);
+    };
 }
 
 BurnOutcome BookBurn::Finish() {
     BurnOutcome outcome;
-    if (!worker_) {
-        outcome.reason = prepareReason_;
+    if (!prepared_) {
+        outcome.reason = copy_.Reason();
         return outcome;
     }
-    worker_->Join();
-    outcome.code = worker_->Result().code;
-    outcome.ran = started_;
-    outcome.output = worker_->TakeResult().output;
+    if (result_) {
+        outcome.code = result_->code;
+        outcome.ran = true;
+        outcome.output = std::move(result_->output);
+        result_.reset();
+    }
     // The burned copy replaces the book only after a clean run. The reason says
     // why a burn failed: djvused's, or the system's.
     if (outcome.code == kToolFailed && outcome.output) outcome.reason = DjvusedReason(*outcome.output);
@@ -45,7 +47,14 @@ BurnOutcome BookBurn::Finish() {
         copy_.DiscardLater();
     else
         copy_.Discard();
+    prepared_ = false;
     return outcome;
+}
+
+void RunBurn(BookBurn& burn, const std::function<void(ParallelRuns&)>& wait) {
+    ParallelRuns runs(1);
+    runs.Add(burn.Job());
+    while (!runs.Take()) wait(runs);
 }
 
 } // namespace tools

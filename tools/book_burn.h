@@ -1,13 +1,14 @@
 // One burn of a djvused script into a book, without any window: the book is
-// copied, djvused works on the copy on a thread of its own, and the copy replaces
-// the book only after a clean run, so that a failed burn leaves the book byte for
-// byte as it was. Several burns may run at once, each on its own copy.
+// copied, djvused works on the copy, and the copy replaces the book only after a
+// clean run, so that a failed burn leaves the book byte for byte as it was.
+// Several burns may run at once (see parallel_runs.h), each on its own copy.
 #pragma once
 
 #include "burn_copy.h"
+#include "parallel_runs.h"
 #include "tool_run.h"
-#include "tool_worker.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,14 +33,15 @@ class BookBurn {
     const std::string& Directory() const { return directory_; }
     // How many more names (hard links) the book has (see BurnCopy::OtherNames).
     unsigned OtherNames() const { return copy_.OtherNames(); }
-    // Copies the book; false when that fails (the outcome then says why).
+    // Copies the book; false when that fails (Finish then says why).
     bool Prepare();
-    // Starts djvused on the copy; false when its thread cannot be started.
-    bool Start();
-    // The run's thread, to wait on and to cancel (after Prepare).
-    ToolWorker& Worker() { return *worker_; }
-    // After the run has ended (or after Prepare or Start failed): moves a cleanly
-    // burned copy over the book and removes every other copy; says how it went.
+    // The job that runs djvused on the copy, for ParallelRuns; the burn must
+    // outlive it. The burn's own token (its window's Cancel) ends that run.
+    ParallelRuns::Job Job();
+    CancelToken& Token() { return cancel_; }
+    // After the job has ended, or was never run, or Prepare failed: moves a
+    // cleanly burned copy over the book and removes every other copy; says how
+    // it went.
     BurnOutcome Finish();
 
   private:
@@ -47,9 +49,13 @@ class BookBurn {
     std::string script_;
     std::string directory_;
     BurnCopy copy_;
-    std::optional<ToolWorker> worker_;
-    std::string prepareReason_; // why the copy failed
-    bool started_ = false;
+    CancelToken cancel_;
+    std::optional<ToolResult> result_; // set by the job once djvused was run
+    bool prepared_ = false;
 };
+
+// Runs one prepared burn to its end while `wait` keeps the caller alive (it is
+// called until the run has ended; it may wait on the runs it is given).
+void RunBurn(BookBurn& burn, const std::function<void(ParallelRuns&)>& wait);
 
 } // namespace tools

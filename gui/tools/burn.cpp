@@ -11,7 +11,6 @@
 #include "pump_wait.h"
 #include "tool_location.h"
 #include "tool_run.h"
-#include "tool_worker.h"
 
 #include <optional>
 
@@ -60,7 +59,7 @@ void ShowBurnFailure(platform::Dialog* owner, const BookBurn& burn, const BurnOu
 BurnView::BurnView(platform::Dialog* owner, BookBurn& burn) : owner_(owner), burn_(burn) {
     if (window_.createModeless(owner)) window_.setText(DjvusedProgressWindow::kFileLine, burn.BookPath());
     // The window's Cancel ends this run and no other.
-    window_.SetCancelToken(&burn.Worker().Token());
+    window_.SetCancelToken(&burn.Token());
 }
 
 BurnView::~BurnView() {
@@ -69,14 +68,9 @@ BurnView::~BurnView() {
     window_.SetToolOutput(nullptr);
 }
 
-void BurnView::Wait() {
-    ToolWorker& worker = burn_.Worker();
-    while (worker.Running()) {
-        gui::PumpMessages();
-        PumpMessagesWhileRunning(worker, kWorkerPollMs);
-    }
-    worker.Join();
-    window_.SetCancelToken(nullptr);
+void BurnView::Wait(ParallelRuns& runs) {
+    gui::PumpMessages();
+    PumpMessagesWhileRunning(runs, kWorkerPollMs);
 }
 
 bool BurnView::End(const BurnOutcome& outcome) {
@@ -122,7 +116,7 @@ int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const s
     bool clean = false;
     {
         BurnView view(owner, burn);
-        if (burn.Start()) view.Wait();
+        RunBurn(burn, BurnView::Wait);
         clean = view.End(burn.Finish());
     }
     RemoveAbandonedBurnCopies();

@@ -24,8 +24,9 @@ class BurnView {
     BurnView(const BurnView&) = delete;
     BurnView& operator=(const BurnView&) = delete;
 
-    // Keeps the windows alive until the burn's run has ended.
-    void Wait();
+    // Keeps the windows alive a while as `runs` go on: until one of them ends,
+    // or for a moment.
+    static void Wait(ParallelRuns& runs);
     // Shows how the burn ended: on a failure the message, then the window with
     // "View errors" until its Exit. True for a clean burn.
     bool End(const BurnOutcome& outcome);
