@@ -5,7 +5,6 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
-#include "djvused_reason.h"
 #include "driver.h"
 #include "enter_folder.h"
 #include "file_filters.h"
@@ -31,7 +30,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
