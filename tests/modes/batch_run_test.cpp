@@ -34,6 +34,7 @@ class RecordingSink : public modes::PlainBatchSink {
     std::size_t exitBefore = 0;       // Exit was pressed before this book (from 1)
 
     std::vector<std::string> converted;
+    std::vector<std::string> events;                // "convert N", "burn N", "ended N" with N the book's name
     std::vector<std::pair<std::string, int>> burns; // book and result, in the order they ended
     std::vector<std::string> unwritable;
     std::size_t atOnce = 0, mostAtOnce = 0;
@@ -41,15 +42,18 @@ class RecordingSink : public modes::PlainBatchSink {
     bool GoOn() override { return ++asked_ != exitBefore; }
     int Convert(const std::string& fileLine, const modes::ConversionPass& pass) override {
         converted.push_back(fileLine);
+        events.push_back("convert " + fileLine);
         Stopping progress(converted.size() == stopInConversion);
         return pass(progress);
     }
     void BurnStarted(tools::BookBurn& burn) override {
         started_.insert(&burn);
+        events.push_back("burn " + fs::path(burn.BookPath()).filename().string());
         mostAtOnce = std::max(mostAtOnce, ++atOnce);
     }
     void BurnEnded(tools::BookBurn& burn, const tools::BurnOutcome& outcome) override {
         if (started_.erase(&burn) != 0) --atOnce;
+        events.push_back("ended " + fs::path(burn.BookPath()).filename().string());
         burns.emplace_back(burn.BookPath(), outcome.code);
     }
     void CannotWrite(const std::string& path, const std::string&) override { unwritable.push_back(path); }
@@ -153,6 +157,17 @@ TEST_F(BatchRunTest, ThreeBooksTakeTheirRunsAndOneJobOrTwoGiveTheSameBytes) {
         EXPECT_FALSE(summary.stopped);
         EXPECT_EQ(sink.converted, (std::vector<std::string>{"book1.djvu", "book2.djvu", "book3.djvu"}));
         EXPECT_EQ(sink.mostAtOnce, static_cast<std::size_t>(jobs));
+        // One job: each book is done before the next begins. Two: a book's burn
+        // runs beside the next book's conversion and burn.
+        const std::vector<std::vector<std::string>> order = {
+            {},
+            {"convert book1.djvu", "burn book1.djvu", "ended book1.djvu", "convert book2.djvu",
+             "burn book2.djvu", "ended book2.djvu", "convert book3.djvu", "burn book3.djvu",
+             "ended book3.djvu"},
+            {"convert book1.djvu", "burn book1.djvu", "convert book2.djvu", "burn book2.djvu",
+             "ended book1.djvu", "convert book3.djvu", "burn book3.djvu", "ended book2.djvu",
+             "ended book3.djvu"}};
+        EXPECT_EQ(sink.events, order[jobs]);
 
         // Each book holds its own words on its pages and no other's; the missing
         // page holds none.
