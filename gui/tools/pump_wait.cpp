@@ -1,9 +1,12 @@
 #include "pump_wait.h"
 
+#include "parallel_runs.h"
 #include "tool_worker.h"
 
 #include <QEventLoop>
 #include <QTimer>
+
+#include <atomic>
 
 #include <utility>
 
@@ -29,6 +32,22 @@ void PumpMessagesWhileRunning(ToolWorker& worker, int milliseconds) {
     const bool ended = !worker.Running();
     worker.SetEndedHook(outer);
     if (ended && outer) outer();
+}
+
+void PumpMessagesWhileRunning(ParallelRuns& runs, int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    // As for one worker: the hook is in place before the look, so a job ending
+    // after it posts its wake-up to this loop.
+    std::atomic<bool> ended{false};
+    ParallelRuns::EndedHook outer = runs.SetEndedHook([&loop, &ended] {
+        ended.store(true);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    if (!runs.Idle()) loop.exec();
+    runs.SetEndedHook(outer);
+    // A wait around this one on the same runs wakes too if a job has ended.
+    if (ended.load() && outer) outer();
 }
 
 } // namespace tools
