@@ -1,11 +1,12 @@
 #include "batch_mode_page.h"
 
+#include "batch_run.h"
 #include "burn.h"
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
 #include "conversion_job.h"
-#include "djvused_reason.h"
+#include "driver.h"
 #include "enter_folder.h"
 #include "file_filters.h"
 #include "ids/strings.h"
@@ -30,12 +31,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 
 namespace modes {
@@ -88,6 +90,60 @@ int LeadingNumber(const std::string& text) {
 std::string NumberOrEmpty(int value) {
     return value == 0 ? std::string() : std::to_string(value);
 }
+
+// A batch run shown on the page: each conversion in the conversion window, each
+// burn in a progress window of its own, questions and errors in message boxes.
+class PageSink final : public BatchSink {
+  public:
+    PageSink(BatchModePage& page, bool zipHtml) : page_(page), zipHtml_(zipHtml) {}
+
+    // Exit was pressed while a run kept the window alive: no further book.
+    bool GoOn() override { return !page_.frame().exitRequested(); }
+
+    int Convert(const std::string& fileLine, const ConversionPass& pass) override {
+        ConversionRequest request;
+        request.fileLine = fileLine;
+        request.pass = pass;
+        const ConversionOutcome outcome = RunConversionDialog(&page_, request);
+        if (outcome.interrupted) return engine::kConversionStopped;
+        return outcome.result == 0 ? engine::kConversionOk : engine::kConversionFileFailed;
+    }
+
+    bool AgreeToSplitLinks(const std::string& book, unsigned otherNames) override {
+        return tools::AgreedToSplitLinks(&page_, otherNames, book);
+    }
+
+    void BurnStarted(tools::BookBurn& burn) override {
+        views_.emplace(&burn, std::make_unique<tools::BurnView>(&page_, burn));
+    }
+
+    void Wait(tools::ParallelRuns& runs) override { tools::BurnView::Wait(runs); }
+
+    void BurnEnded(tools::BookBurn& burn, const tools::BurnOutcome& outcome) override {
+        auto view = views_.find(&burn);
+        if (view == views_.end()) {
+            tools::ShowBurnFailure(&page_, burn, outcome);
+            return;
+        }
+        view->second->End(outcome);
+        views_.erase(view);
+    }
+
+    void CannotWrite(const std::string& path, const std::string& reason) override {
+        platform::MessageBox(
+            &page_, tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile), {path, reason}),
+            gui::LangText2(ids::text::kErrorCaption), platform::MbOk | platform::MbIconError);
+    }
+
+    void HtmlKept(const std::string& path) override {
+        if (zipHtml_ && tools::ArchiverConfigured()) tools::CompressHtml(&page_, path);
+    }
+
+  private:
+    BatchModePage& page_;
+    bool zipHtml_;
+    std::map<const tools::BookBurn*, std::unique_ptr<tools::BurnView>> views_;
+};
 
 } // namespace
 
@@ -401,16 +457,19 @@ void BatchModePage::message(int textId, int captionId, unsigned icon, int focusI
     if (focusId != 0) focus(focusId);
 }
 
-engine::ConversionJob BatchModePage::projectJob(const std::string& outputPath) const {
+BatchOptions BatchModePage::batchOptions() const {
     const gui::BatchSettings& s = gui::AppSettings().batch;
-    engine::ConversionJob job = engine::ProjectJob(s.szProjPath);
-    job.firstPage = 1; // each book's script starts at its page 1
-    job.ignoreUnrecognized = s.bIgnore != 0;
-    job.joinHyphens = s.bHyph == 0;
-    job.textLevel = s.nOcrType;
-    job.directUtf8 = s.bDirectUtf8 != 0;
-    job.outputPath = outputPath;
-    return job;
+    BatchOptions options;
+    options.projectFolder = s.szProjPath;
+    options.keepScripts = s.bSaveOcrLayer != 0;
+    options.html = s.bGenHtml != 0;
+    options.burn = s.bBurnDjvu != 0;
+    options.textLevel = s.nOcrType;
+    options.ignoreUnrecognized = s.bIgnore != 0;
+    options.plainHyphenation = s.bHyph != 0;
+    options.directUtf8 = s.bDirectUtf8 != 0;
+    options.startPage = startPage_;
+    return options;
 }
 
 int BatchModePage::projectPages(const std::string& folder) const {
@@ -431,8 +490,8 @@ void BatchModePage::testProject() {
         message(ids::text::kNoWorkFiles, ids::text::kErrorCaption, platform::MbIconError, kProject);
         return;
     }
-    ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem), projectJob(s.szOutputPath), true,
-                           true};
+    ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem),
+                           BatchProjectJob(batchOptions(), s.szOutputPath), true, true};
     test.job.firstPosition = startPage_;
     if (!CheckJob(test.job)) return;
     const ConversionOutcome outcome = RunConversionDialog(this, test);
@@ -481,90 +540,33 @@ void BatchModePage::process() {
                                  platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
             return;
     }
-    const std::string working = save ? s.szOutputPath : tools::TemporaryFolder();
+    BatchOptions options = batchOptions();
+    options.jobs = parallelJobs();
+    options.workingFolder = save ? s.szOutputPath : tools::TemporaryFolder();
 
     if (s.bTest) {
-        ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem), projectJob(working), true,
-                               true};
+        ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem),
+                               BatchProjectJob(options, options.workingFolder), true, true};
         test.job.firstPosition = startPage_;
         if (!CheckJob(test.job)) return;
         const ConversionOutcome outcome = RunConversionDialog(this, test);
         if (outcome.interrupted || outcome.result != 0) return;
     }
 
+    // The entries are copied: a run keeps the window alive, and the list may not
+    // change under it, but copies make that certain.
+    std::vector<BatchEntry> books;
+    for (int i = 0; i < bookCount(); ++i) books.push_back(BatchEntry{listText(kBooks, i), *book(i)});
+
     acceptDrops(false);
     processing_ = true;
     updateButtons();
-    std::int64_t cursor = startPage_; // passes the last position after the last book
-    bool stopped = false;
-    RunSummary summary{0, 0, 0, 0};
-    // The entries are copied: a run keeps the window alive, and the list may not
-    // change under it, but copies make that certain.
-    std::vector<std::pair<std::string, decoder::BatchBook>> books;
-    for (int i = 0; i < bookCount(); ++i) books.emplace_back(listText(kBooks, i), *book(i));
-    for (const auto& [name, entry] : books) {
-        // Exit was pressed while a run kept the window alive: no further book.
-        if (stopped || frame().exitRequested()) break;
-        const int pages = decoder::OcrPageCount(entry);
-        // A book whose pages are all missing takes nothing from the project.
-        if (pages < 1) continue;
-        // Each book's script is a file of its own (another run may convert a book of
-        // the same name); saved, it takes the book's name at the end.
-        const std::string kept = working + "/" + name + ".txt";
-        OwnScript script(working);
-        ConversionRequest request{name, projectJob(script.Path()), false, false};
-        engine::ConversionJob& job = request.job;
-        job.scaleNumerator = entry.scaleNumerator;
-        job.scaleDenominator = entry.scaleDenominator;
-        job.firstPosition = static_cast<int>(cursor);
-        job.lastPosition = job.firstPosition + pages - 1;
-        job.skippedPages = entry.missingPages;
-        job.html = save && s.bGenHtml;
-        if (script.Path().empty()) {
-            platform::MessageBox(this,
-                                 tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
-                                                      {kept, tools::SystemReason(errno)}),
-                                 gui::LangText2(ids::text::kErrorCaption),
-                                 platform::MbOk | platform::MbIconError);
-        } else if (CheckJob(job)) {
-            const ConversionOutcome outcome = RunConversionDialog(this, request);
-            stopped = outcome.interrupted;
-            const bool converted = !outcome.interrupted && outcome.result == 0;
-            if (converted) {
-                ++summary.books;
-                summary.pages += outcome.pages;
-            } else if (!stopped) {
-                ++summary.failures;
-            }
-            if (converted && s.bBurnDjvu && IsDjvuName(name) && PathExists(script.Path())) {
-                // A failure is shown; the batch goes on.
-                if (tools::fnBurnDjvuFile(this, entry.path, script.Path()))
-                    ++summary.filesWritten;
-                else
-                    ++summary.failures;
-            }
-            // Scripts in the temporary folder never stay, converted or not.
-            std::string failed;
-            if (save && !script.MoveTo(kept, failed)) {
-                platform::MessageBox(this,
-                                     tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
-                                                          {failed, tools::SystemReason(errno)}),
-                                     gui::LangText2(ids::text::kErrorCaption),
-                                     platform::MbOk | platform::MbIconError);
-                ++summary.failures;
-            } else if (converted && save) {
-                summary.filesWritten += s.bGenHtml ? 2 : 1; // the script and its HTML page
-                if (s.bGenHtml && s.bZipHtml && tools::ArchiverConfigured())
-                    tools::CompressHtml(this, working + "/" + name + ".html");
-            }
-        }
-        cursor += pages;
-    }
+    PageSink sink(*this, s.bZipHtml != 0);
+    RunSummary summary = BatchRun(std::move(books), options, sink).Run();
     processing_ = false;
     if (exists()) {
         updateButtons();
         acceptDrops(true);
-        summary.stopped = stopped;
         ShowRunSummary(summary);
     }
 }

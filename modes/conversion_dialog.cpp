@@ -130,7 +130,8 @@ int ConversionDialog::pass(bool testMode, int statusId, const QColor& colour) {
         job.html = false;
     }
     DialogSink sink(*this);
-    const int driverResult = engine::RunConversion(job, sink);
+    const int driverResult =
+        !testMode && request_.pass ? request_.pass(sink) : engine::RunConversion(job, sink);
     enable(kStop, false);
     progressSetPos(kProgress, 0);
     return driverResult;

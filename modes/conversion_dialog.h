@@ -4,8 +4,10 @@
 #pragma once
 
 #include "conversion_job.h"
+#include "conversion_sink.h"
 #include "dialog.h"
 
+#include <functional>
 #include <string>
 
 namespace modes {
@@ -17,6 +19,10 @@ struct ConversionRequest {
     engine::ConversionJob job;
     bool testBefore = false; // a test pass first
     bool testOnly = false;   // only the test pass (with testBefore)
+    // When set, the conversion pass runs this instead of the job: a caller that
+    // makes its own engine call (the batch run) gets the dialog's sink, and
+    // returns the engine's result.
+    std::function<int(engine::ConversionSink&)> pass = nullptr;
 };
 
 struct ConversionOutcome {

@@ -2,9 +2,6 @@
 
 #include "burn_copy.h"
 
-#include "djvused_commands.h"
-#include "djvused_progress_window.h"
-#include "djvused_reason.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_format.h"
@@ -14,7 +11,6 @@
 #include "pump_wait.h"
 #include "tool_location.h"
 #include "tool_run.h"
-#include "tool_worker.h"
 
 #include <optional>
 
@@ -45,10 +41,63 @@ std::string WithReason(const std::string& message, const std::string& reason) {
     return message.empty() || reason.empty() ? message : message + "\n\n" + reason;
 }
 
+void ShowError(platform::Dialog* owner, const std::string& text) {
+    platform::MessageBox(owner, text, gui::LangText2(ids::text::kErrorCaption),
+                         platform::MbOk | platform::MbIconError);
+}
+
 } // namespace
 
+std::string BurnFailureText(const BookBurn& burn, const BurnOutcome& outcome) {
+    return WithReason(FailureText(outcome.code, burn.Directory(), burn.BookPath()), outcome.reason);
+}
+
+void ShowBurnFailure(platform::Dialog* owner, const BookBurn& burn, const BurnOutcome& outcome) {
+    ShowError(owner, BurnFailureText(burn, outcome));
+}
+
+BurnView::BurnView(platform::Dialog* owner, BookBurn& burn) : owner_(owner), burn_(burn) {
+    if (window_.createModeless(owner)) window_.setText(DjvusedProgressWindow::kFileLine, burn.BookPath());
+    // The window's Cancel ends this run and no other.
+    window_.SetCancelToken(&burn.Token());
+}
+
+BurnView::~BurnView() {
+    window_.SetCancelToken(nullptr);
+    if (window_.exists()) window_.destroy();
+    window_.SetToolOutput(nullptr);
+}
+
+void BurnView::Wait(ParallelRuns& runs) {
+    gui::PumpMessages();
+    PumpMessagesWhileRunning(runs, kWorkerPollMs);
+}
+
+bool BurnView::End(const BurnOutcome& outcome) {
+    outcome_ = outcome;
+    window_.SetCancelToken(nullptr);
+    window_.SetToolOutput(outcome_.output ? &*outcome_.output : nullptr);
+    const std::string failure = BurnFailureText(burn_, outcome_);
+    if (!failure.empty()) {
+        if (window_.exists()) window_.sendMessage(WM_DJVUSED_FINISHED);
+        ShowError(owner_, failure);
+        // The user may look at the errors; the window's Exit ends the wait.
+        while (window_.exists() && !window_.CancelPressed()) {
+            gui::PumpMessages();
+            ReapAbandonedChildren();
+            PumpMessagesFor(kFinishedPollMs);
+        }
+    }
+    if (window_.exists()) window_.destroy();
+    window_.SetToolOutput(nullptr);
+    return failure.empty();
+}
+
 bool AgreedToSplitLinks(platform::Dialog* owner, const BurnCopy& copy, const std::string& bookPath) {
-    const unsigned others = copy.OtherNames();
+    return AgreedToSplitLinks(owner, copy.OtherNames(), bookPath);
+}
+
+bool AgreedToSplitLinks(platform::Dialog* owner, unsigned others, const std::string& bookPath) {
     if (others == 0) return true;
     const std::string question =
         FormatMessage(gui::LangText(ids::text::kHardLinkQuestion), {bookPath, std::to_string(others)});
@@ -57,63 +106,21 @@ bool AgreedToSplitLinks(platform::Dialog* owner, const BurnCopy& copy, const std
 }
 
 int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const std::string& scriptPath) {
-    const std::string directory = DjvusedDirectory();
     RemoveAbandonedBurnCopies();
-    BurnCopy copy(bookPath);
-    if (!AgreedToSplitLinks(owner, copy, bookPath)) return 0;
-    if (!copy.Prepare()) {
-        platform::MessageBox(owner, WithReason(FailureText(kToolFault, directory, bookPath), copy.Reason()),
-                             gui::LangText2(ids::text::kErrorCaption),
-                             platform::MbOk | platform::MbIconError);
+    BookBurn burn(bookPath, scriptPath);
+    if (!AgreedToSplitLinks(owner, burn.OtherNames(), bookPath)) return 0;
+    if (!burn.Prepare()) {
+        ShowBurnFailure(owner, burn, burn.Finish());
         return 0;
     }
-    ToolWorker worker(
-        ToolRun{directory, kDjvusedProgram, DjvusedScriptArguments(scriptPath, copy.WorkPath())});
-
-    DjvusedProgressWindow window;
-    if (window.createModeless(owner)) window.setText(DjvusedProgressWindow::kFileLine, bookPath);
-    // The window's Cancel ends this run and no other.
-    window.SetCancelToken(&worker.Token());
-
-    if (worker.Start()) {
-        while (worker.Running()) {
-            gui::PumpMessages();
-            PumpMessagesWhileRunning(worker, kWorkerPollMs);
-        }
-        worker.Join();
+    bool clean = false;
+    {
+        BurnView view(owner, burn);
+        RunBurn(burn, BurnView::Wait);
+        clean = view.End(burn.Finish());
     }
-    window.SetCancelToken(nullptr);
-    int result = worker.Result().code;
-    const std::optional<std::string>& output = worker.Result().output;
-    window.SetToolOutput(output ? &*output : nullptr);
-
-    // The burned copy replaces the book only after a clean run. The message says
-    // why a burn failed: djvused's reason, or the system's.
-    std::string reason = result == kToolFailed && output ? DjvusedReason(*output) : std::string();
-    if (result == kToolSucceeded && !copy.Commit()) {
-        result = kToolFault;
-        reason = copy.Reason();
-    }
-    if (result == kToolCancelled)
-        copy.DiscardLater();
-    else
-        copy.Discard();
-    const std::string failure = WithReason(FailureText(result, directory, bookPath), reason);
-    if (!failure.empty()) {
-        if (window.exists()) window.sendMessage(WM_DJVUSED_FINISHED);
-        platform::MessageBox(owner, failure, gui::LangText2(ids::text::kErrorCaption),
-                             platform::MbOk | platform::MbIconError);
-        // The user may look at the errors; the window's Exit ends the wait.
-        while (window.exists() && !window.CancelPressed()) {
-            gui::PumpMessages();
-            ReapAbandonedChildren();
-            PumpMessagesFor(kFinishedPollMs);
-        }
-    }
-    if (window.exists()) window.destroy();
-    window.SetToolOutput(nullptr);
     RemoveAbandonedBurnCopies();
-    return failure.empty() ? 1 : 0;
+    return clean ? 1 : 0;
 }
 
 } // namespace tools

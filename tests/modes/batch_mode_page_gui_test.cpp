@@ -82,6 +82,8 @@ class BatchPageTest : public PageTest {
         if (page == nullptr) return nullptr;
         page->setText(P::kProject, project);
         page->setText(P::kOutput, output);
+        // These tests follow one burn at a time.
+        page->setInt(P::kParallelJobs, 1);
         if (!page->isChecked(P::kSaveOcr)) drive::Click(*page, P::kSaveOcr);
         if (page->isChecked(P::kHtml)) drive::Click(*page, P::kHtml);
         if (!page->isChecked(P::kIgnore)) drive::Click(*page, P::kIgnore);

@@ -242,6 +242,8 @@ TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace
             ASSERT_NE(page, nullptr);
             page->setText(modes::BatchModePage::kProject, (folder / "project").string());
             page->setText(modes::BatchModePage::kOutput, (folder / "out").string());
+            // One job: the second book's burn must not have started by the press.
+            page->setInt(modes::BatchModePage::kParallelJobs, 1);
             drive::Drop(frame, {first, second});
             ASSERT_EQ(page->bookCount(), 2);
         } else if (c.kind == kManual) {
