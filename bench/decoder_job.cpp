@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const decoder::DecoderBook* book = page->bookCount() == 1 ? page->book(0) : nullptr;
-    bool clean = book != nullptr && book->nProcessed > 0 && book->MissingPages.empty() &&
+    const decoder::BookRecord* book = page->bookCount() == 1 ? page->book(0) : nullptr;
+    bool clean = book != nullptr && book->processed > 0 && book->missingPages.empty() &&
                  prompts.messages().size() == 1;
     for (std::size_t i = 1; i < prompts.messages().size(); ++i) {
         const auto& m = prompts.messages()[i];

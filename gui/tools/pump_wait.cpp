@@ -1,5 +1,6 @@
 #include "pump_wait.h"
 
+#include "message_pump.h"
 #include "tool_worker.h"
 
 #include <QEventLoop>
@@ -29,6 +30,34 @@ void PumpMessagesWhileRunning(ToolWorker& worker, int milliseconds) {
     const bool ended = !worker.Running();
     worker.SetEndedHook(outer);
     if (ended && outer) outer();
+}
+
+void WakeableWait::Wait(int milliseconds) {
+    gui::PumpMessages();
+    QEventLoop loop;
+    {
+        std::lock_guard guard(lock_);
+        if (woken_ || milliseconds <= 0) {
+            woken_ = false;
+            return;
+        }
+        loop_ = &loop;
+    }
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    // Once loop_ is cleared no wake-up is posted to this loop; one posted before
+    // goes with the loop.
+    std::lock_guard guard(lock_);
+    loop_ = nullptr;
+    woken_ = false;
+}
+
+void WakeableWait::Wake() {
+    std::lock_guard guard(lock_);
+    if (loop_)
+        QMetaObject::invokeMethod(loop_, &QEventLoop::quit, Qt::QueuedConnection);
+    else
+        woken_ = true;
 }
 
 } // namespace tools
