@@ -5,11 +5,12 @@
 #include "disk_space.h"
 #include "page_counters.h"
 #include "page_image_info.h"
-#include "tool_worker.h"
+#include "parallel_runs.h"
 
 #include <algorithm>
 #include <chrono>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace decoder {
@@ -44,18 +45,12 @@ std::string FileNameOf(const std::string& path) {
 
 } // namespace
 
-void DecodeSink::Wait(int milliseconds) {
-    std::unique_lock guard(lock_);
-    woken_.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return wakeUp_; });
-    wakeUp_ = false;
+void DecodeSink::WaitForRuns(tools::ParallelRuns& runs, int milliseconds) {
+    runs.WaitForChange(milliseconds);
 }
 
-void DecodeSink::Wake() {
-    {
-        std::lock_guard guard(lock_);
-        wakeUp_ = true;
-    }
-    woken_.notify_all();
+void DecodeSink::Wait(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 DecodeRun::Step::Step() = default;
@@ -68,7 +63,6 @@ DecodeRun::DecodeRun(DecodeRunOptions options, DecodeSink& sink) : options_(std:
     if (!options_.freeSpace) options_.freeSpace = FreeDiskSpace;
 }
 
-// The workers end before the sink they wake may go.
 DecodeRun::~DecodeRun() = default;
 
 int DecodeRun::PagesRunning() const {
@@ -78,14 +72,12 @@ int DecodeRun::PagesRunning() const {
 
 DecodeResult DecodeRun::Run(const std::vector<BookRecord*>& books) {
     books_ = books;
+    runs_ = std::make_unique<tools::ParallelRuns>(static_cast<std::size_t>(options_.jobs));
     bool stopped = false;
     for (;;) {
         // Results are taken in page order, each as soon as it and all before it are in.
         bool took = false;
-        while (!steps_.empty() && FrontDone() && !result_.decoderMissing) {
-            TakeFront();
-            took = true;
-        }
+        while (!steps_.empty() && !result_.decoderMissing && TakeFront()) took = true;
         if (result_.decoderMissing) break;
         if (took) sink_.Wait(0);
         if (sink_.Stopped()) stopped = true;
@@ -96,13 +88,14 @@ DecodeResult DecodeRun::Run(const std::vector<BookRecord*>& books) {
             if (paused) sink_.Wait(kPausedMilliseconds);
             continue;
         }
-        if (!FrontDone()) sink_.Wait(kPollMilliseconds);
+        sink_.WaitForRuns(*runs_, kPollMilliseconds);
     }
     // Pages still running (the decoder went missing) end on their own; nothing
     // after the last page taken counts.
-    for (Step& step : steps_)
-        if (step.worker) step.worker->Join();
+    runs_->Stop();
+    while (!runs_->Idle()) sink_.WaitForRuns(*runs_, kPollMilliseconds);
     steps_.clear();
+    runs_.reset();
     if (stopped && opened_) sink_.BookFinished();
     result_.stopped = stopped;
     return std::move(result_);
@@ -151,10 +144,10 @@ bool DecodeRun::Advance() {
         }
         usedNames_.insert(step.outputName);
         sink_.PageStarted(step.page, step.count);
-        step.worker = std::make_unique<tools::ToolWorker>(tools::ToolRun{
-            options_.decoderFolder, kDecoderProgram, DecoderArguments(record, step.page, step.outputName)});
-        step.worker->SetEndedHook([this] { sink_.Wake(); });
-        step.worker->Start();
+        step.result = std::make_unique<tools::ToolResult>();
+        runs_->Add(tools::ToolRunJob(tools::ToolRun{options_.decoderFolder, kDecoderProgram,
+                                                    DecoderArguments(record, step.page, step.outputName)},
+                                     *step.result));
         steps_.push_back(std::move(step));
         return true;
     }
@@ -185,12 +178,10 @@ void DecodeRun::OpenBook() {
     opened_ = std::move(book);
 }
 
-bool DecodeRun::FrontDone() const {
-    const Step& front = steps_.front();
-    return front.kind != Step::Page || !front.worker->Running();
-}
-
-void DecodeRun::TakeFront() {
+// Takes the first step when it is done (a page whose run has ended); false when it is not.
+bool DecodeRun::TakeFront() {
+    // The pages' jobs were added in the order of their steps, and are handed back in it.
+    if (steps_.front().kind == Step::Page && !runs_->Take()) return false;
     Step step = std::move(steps_.front());
     steps_.pop_front();
     switch (step.kind) {
@@ -204,6 +195,7 @@ void DecodeRun::TakeFront() {
         sink_.BookFinished();
         break;
     }
+    return true;
 }
 
 void DecodeRun::TakeBookStart(Step& step) {
@@ -223,9 +215,8 @@ void DecodeRun::TakeBookStart(Step& step) {
 }
 
 void DecodeRun::TakePage(Step& step) {
-    step.worker->Join();
-    tools::ToolResult done = step.worker->TakeResult();
-    step.worker.reset();
+    // A job that did not run leaves its result at kToolFault.
+    const tools::ToolResult& done = *step.result;
     BookRecord& book = *books_[step.book];
     const int result = done.code;
     if (result > 0) {
@@ -303,14 +294,14 @@ bool DecodeRun::WriteBlankPage(const std::string& outputName, const char* format
     }
     if (resolution < 1) resolution = kBlankResolution;
     if (std::string_view(format) == "tif") return WriteBlankTiff(width, height, resolution, outputName) == 1;
-    tools::ToolWorker worker(
-        tools::ToolRun{options_.decoderFolder, kDecoderProgram,
-                       BlankPageArguments(format, width, height, resolution, outputName)});
-    worker.SetEndedHook([this] { sink_.Wake(); });
-    if (worker.Start())
-        while (worker.Running()) sink_.Wait(kPollMilliseconds);
-    worker.Join();
-    return worker.Result().code == tools::kToolSucceeded;
+    tools::ToolResult done;
+    tools::ParallelRuns blank(1);
+    blank.Add(
+        tools::ToolRunJob(tools::ToolRun{options_.decoderFolder, kDecoderProgram,
+                                         BlankPageArguments(format, width, height, resolution, outputName)},
+                          done));
+    while (!blank.Take()) sink_.WaitForRuns(blank, kPollMilliseconds);
+    return done.code == tools::kToolSucceeded;
 }
 
 void DecodeRun::CheckDiskSpace() {

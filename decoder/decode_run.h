@@ -16,20 +16,19 @@
 
 #include "page_range.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 namespace tools {
-class ToolWorker;
-}
+class ParallelRuns;
+struct ToolResult;
+} // namespace tools
 
 namespace decoder {
 
@@ -80,16 +79,13 @@ class DecodeSink {
     virtual bool Paused() { return false; }
     virtual bool Stopped() { return false; }
 
-    // Waits up to `milliseconds` (0: only handles what is waiting) or until Wake
-    // is called, from any thread; a Wake before the wait ends the next wait at
-    // once. This one blocks the thread; a desktop page handles its events meanwhile.
+    // Waits up to `milliseconds` for a change in `runs` (a job that starts or
+    // ends; at once when nothing runs). This one blocks the thread; a desktop
+    // page handles its events meanwhile.
+    virtual void WaitForRuns(tools::ParallelRuns& runs, int milliseconds);
+    // Waits `milliseconds` while paused with nothing running (0: handles only
+    // what is waiting, between two pages). This one sleeps.
     virtual void Wait(int milliseconds);
-    virtual void Wake();
-
-  private:
-    std::mutex lock_;
-    std::condition_variable woken_;
-    bool wakeUp_ = false;
 };
 
 struct DecodeResult {
@@ -123,7 +119,7 @@ class DecodeRun {
         int rangePages = 0; // BookStart: the pages of its range, -1 unknown
         std::string prefix; // BookStart
         std::string outputName;
-        std::unique_ptr<tools::ToolWorker> worker;
+        std::unique_ptr<tools::ToolResult> result; // Page: filled by its job
         Step();
         Step(Step&&) noexcept;
         Step& operator=(Step&&) noexcept;
@@ -142,8 +138,7 @@ class DecodeRun {
 
     bool Advance();
     void OpenBook();
-    bool FrontDone() const;
-    void TakeFront();
+    bool TakeFront();
     void TakeBookStart(Step& step);
     void TakePage(Step& step);
     bool WriteBlankPage(const std::string& outputName, const char* format);
@@ -154,7 +149,8 @@ class DecodeRun {
     DecodeRunOptions options_;
     DecodeSink& sink_;
     std::vector<BookRecord*> books_;
-    std::deque<Step> steps_; // started and not yet taken, in page order
+    std::unique_ptr<tools::ParallelRuns> runs_; // the pages' decoder runs
+    std::deque<Step> steps_;                    // started and not yet taken, in page order
     std::unordered_set<std::string> usedNames_;
     DecodeResult result_;
     // Where the starting stands.

@@ -3,6 +3,10 @@
 #include "private_profile.h"
 #include "program_paths.h"
 
+#include "parallel_runs.h"
+
+#include <algorithm>
+
 namespace gui {
 
 namespace {
@@ -38,6 +42,9 @@ int DiskLimit(int v) {
 template <int Value> int Always(int) {
     return Value;
 }
+int ParallelJobsRead(int v) {
+    return std::clamp(v, 0, kMaxParallelJobs);
+}
 // "Char" granularity is not remembered.
 int OcrTypeWritten(int v) {
     return v == 3 ? 2 : v;
@@ -65,6 +72,8 @@ const std::vector<SettingKey> kKeys = {
     Flag(G::kHelp, "common", "enghelp", &IntAt<&S::common, &CommonSettings::bEnglishHelp>),
     Text(G::kArchiver, "common", "wzip_path", &TextAt<&S::common, &CommonSettings::szWzipPath>),
     Text(G::kArchiver, "common", "wzip_ext", &TextAt<&S::common, &CommonSettings::szWzipExt>),
+    Int(G::kParallel, "common", "paralleljobs", &IntAt<&S::common, &CommonSettings::parallelJobs>, 0,
+        ParallelJobsRead),
 
     Text(G::kBatch, "batch", "proj_path", &TextAt<&S::batch, &B::szProjPath>),
     Text(G::kBatch, "batch", "outputpath", &TextAt<&S::batch, &B::szOutputPath>),
@@ -200,6 +209,23 @@ void ReadArchiverSettings() {
 }
 void WriteArchiverSettings() {
     WriteSettingGroup(G::kArchiver);
+}
+void ReadParallelSetting() {
+    ReadSettingGroup(G::kParallel);
+}
+void WriteParallelSetting() {
+    WriteSettingGroup(G::kParallel);
+}
+int ParallelJobs() {
+    const int stored = AppSettings().common.parallelJobs;
+    if (stored > 0) return std::min(stored, kMaxParallelJobs);
+    return static_cast<int>(std::min<std::size_t>(tools::UsableCores(), kMaxParallelJobs));
+}
+void SetParallelJobs(int jobs) {
+    int& stored = AppSettings().common.parallelJobs;
+    jobs = std::clamp(jobs, 1, kMaxParallelJobs);
+    if (stored == 0 && jobs == ParallelJobs()) return;
+    stored = jobs;
 }
 void ReadBatchSettings() {
     ReadSettingGroup(G::kBatch);

@@ -17,6 +17,7 @@ struct CommonSettings {
     std::string szHelpFile = "LINTAVA-RU.HLP";
     std::string szWzipPath; // archiver program
     std::string szWzipExt;  // archive extension without the dot
+    int parallelJobs = 0;   // tool runs at once; 0: as many as the cores this process may use
 };
 
 struct BatchSettings {
@@ -70,7 +71,18 @@ struct Settings {
 Settings& AppSettings();
 
 // The groups of keys that one Read/Write pair moves.
-enum class SettingGroup { kLanguage, kHelp, kArchiver, kBatch, kManual, kBurn, kExtract, kDump, kDecoder };
+enum class SettingGroup {
+    kLanguage,
+    kHelp,
+    kArchiver,
+    kParallel,
+    kBatch,
+    kManual,
+    kBurn,
+    kExtract,
+    kDump,
+    kDecoder
+};
 
 // One key of the settings file: where it is kept, what it holds, the default a
 // missing key reads as and the check a read value goes through.
@@ -108,6 +120,17 @@ void WriteHelpSetting();
 bool HelpSettingSaved();
 void ReadArchiverSettings();
 void WriteArchiverSettings();
+// "Parallel jobs": how many tool runs the pages start at once.
+void ReadParallelSetting();
+void WriteParallelSetting();
+// The most the setting accepts.
+inline constexpr int kMaxParallelJobs = 256;
+// The number of jobs the setting stands for: its value, or the usable cores
+// (at most kMaxParallelJobs) while it holds 0.
+int ParallelJobs();
+// Keeps `jobs` (1..kMaxParallelJobs) as the setting; the usable cores are kept as
+// 0 while the setting holds 0, so that it follows the machine it runs on.
+void SetParallelJobs(int jobs);
 void ReadBatchSettings();
 void WriteBatchSettings();
 void ReadManualSettings();

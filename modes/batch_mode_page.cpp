@@ -14,6 +14,7 @@
 #include "message_format.h"
 #include "own_script.h"
 #include "page_counters.h"
+#include "parallel_jobs_field.h"
 #include "path_names.h"
 #include "project_file.h"
 #include "project_pattern.h"
@@ -98,6 +99,10 @@ decoder::BatchBook* BatchModePage::book(int index) const {
     return reinterpret_cast<decoder::BatchBook*>(listData(kBooks, index));
 }
 
+int BatchModePage::parallelJobs() {
+    return gui::KeepParallelJobs(*this, kParallelJobs);
+}
+
 void BatchModePage::onInit() {
     startPage(ids::text::kNextButton);
     startPage_ = 1;
@@ -110,6 +115,7 @@ void BatchModePage::onInit() {
     for (int id : {kScaleNumerator, kScaleDenominator}) limitText(id, 5);
     fillControls();
     tools::ApplyCompressionRule(*this, kZipHtml);
+    gui::ShowParallelJobs(*this, kParallelJobs);
     // Burning is offered afresh on every opening.
     check(kBurn, true);
     acceptDrops(true);
@@ -119,6 +125,7 @@ void BatchModePage::onInit() {
 void BatchModePage::onDestroy() {
     readControls();
     gui::WriteBatchSettings();
+    parallelJobs();
     acceptDrops(false);
     clearBooks();
 }

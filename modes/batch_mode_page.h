@@ -47,6 +47,7 @@ class BatchModePage : public gui::WizardPage {
         kLineLevel = ids::batch_mode_page::kLineLevel,
         kWordLevel = ids::batch_mode_page::kWordLevel,
         kCharLevel = ids::batch_mode_page::kCharLevel,
+        kParallelJobs = ids::batch_mode_page::kParallelJobs,
     };
 
     BatchModePage();
@@ -63,6 +64,9 @@ class BatchModePage : public gui::WizardPage {
     decoder::BatchBook* book(int index) const;
     // Replaces the list from a decoder project; with `dropped` no chooser opens.
     void loadDecoderProject(const std::string* dropped);
+    // The "Parallel jobs" field, kept in the settings file: the burns a run
+    // starts at once.
+    int parallelJobs();
 
   private:
     void fillControls();

@@ -14,6 +14,7 @@
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_format.h"
+#include "parallel_jobs_field.h"
 #include "program_paths.h"
 #include "project_file.h"
 #include "prompter.h"
@@ -172,14 +173,20 @@ void DecoderPage::onInit() {
     limitText(kResizeWidth, 4);
     limitText(kResizeHeight, 4);
     ShowRecord(defaults_);
+    gui::ShowParallelJobs(*this, kParallelJobs);
     enableOptionGroup();
     updateListButtons();
     updateButtons();
 }
 
+int DecoderPage::parallelJobs() {
+    return gui::KeepParallelJobs(*this, kParallelJobs);
+}
+
 void DecoderPage::onDestroy() {
     acceptFrameDrops(false);
     writeDefaults();
+    parallelJobs();
     for (int i = 0; i < bookCount(); ++i) {
         delete book(i);
         listSetData(kBooks, i, 0);
@@ -478,6 +485,7 @@ int DecoderPage::OnProcess() {
     createMissing_ = isChecked(kCreateMissing);
     options.createMissing = createMissing_;
     options.decoderFolder = gui::GetModuleDir() + decoder::kDecoderFolder;
+    options.jobs = parallelJobs();
     options.texts = ReportTexts();
     options.freeSpace = QueryFreeSpace;
 

@@ -58,6 +58,9 @@ class DecoderPage : public gui::WizardPage {
     decoder::BookRecord* book(int index) const;
     const decoder::BookRecord& defaults() const { return defaults_; }
     bool running() const { return running_; }
+    // The "Parallel jobs" field, kept in the settings file: the pages a run
+    // decodes at once.
+    int parallelJobs();
 
   private:
     void updateButtons();

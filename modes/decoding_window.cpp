@@ -4,6 +4,8 @@
 #include "error_window.h"
 #include "ids/strings.h"
 #include "language_pack.h"
+#include "parallel_runs.h"
+#include "pump_wait.h"
 #include "settings.h"
 
 #include "choosers.h"
@@ -125,6 +127,16 @@ std::optional<std::uint64_t> DecodingWindow::DiskLimit() {
     const int limitIndex = std::max(0, listCurrent(kDiskLimit));
     gui::AppSettings().decoder.nDiskLimit = limitIndex;
     return decoder::DiskLimitBytes(limitIndex);
+}
+
+// The waits handle events as they come (not a pump, then a sleep), so that the
+// window and assistive tools get their answers at once.
+void DecodingWindow::WaitForRuns(tools::ParallelRuns& runs, int milliseconds) {
+    tools::PumpMessagesWhileRunning(runs, milliseconds);
+}
+
+void DecodingWindow::Wait(int milliseconds) {
+    tools::PumpMessagesFor(milliseconds);
 }
 
 } // namespace modes

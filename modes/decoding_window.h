@@ -7,7 +7,6 @@
 #include "decode_run.h"
 #include "dialog.h"
 #include "ids/controls.h"
-#include "pump_wait.h"
 
 #include <string>
 
@@ -44,8 +43,8 @@ class DecodingWindow : public platform::Dialog, public decoder::DecodeSink {
     void PauseForLowDisk() override { pause(); }
     bool Paused() override { return !closed() && paused() && !stopped(); }
     bool Stopped() override { return closed() || stopped(); }
-    void Wait(int milliseconds) override { wait_.Wait(milliseconds); }
-    void Wake() override { wait_.Wake(); }
+    void WaitForRuns(tools::ParallelRuns& runs, int milliseconds) override;
+    void Wait(int milliseconds) override;
 
   private:
     void setPaused(bool on);
@@ -54,7 +53,6 @@ class DecodingWindow : public platform::Dialog, public decoder::DecodeSink {
     bool pause_ = false;
     bool closed_ = false;
     std::string report_;
-    tools::WakeableWait wait_;
 };
 
 } // namespace modes

@@ -18,6 +18,7 @@
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
+#include "parallel_jobs_field.h"
 #include "prompter.h"
 #include "settings.h"
 
@@ -73,6 +74,7 @@ void ExtractPage::onInit() {
     check(kWriteHocr, settings.bWriteHocr != 0);
     check(kWriteAlto, settings.bWriteAlto != 0);
     check(kPageRange, false);
+    gui::ShowParallelJobs(*this, kParallelJobs);
     enableRangeFields();
     gui::ReadArchiverSettings();
     enableCompression();
@@ -84,6 +86,7 @@ void ExtractPage::onInit() {
 void ExtractPage::onDestroy() {
     readControls();
     gui::WriteExtractSettings();
+    gui::KeepParallelJobs(*this, kParallelJobs);
     acceptFrameDrops(false);
     BookListPage::onDestroy();
 }

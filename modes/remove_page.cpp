@@ -12,6 +12,7 @@
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
+#include "parallel_jobs_field.h"
 #include "process_runner.h"
 #include "prompter.h"
 #include "work_files.h"
@@ -55,12 +56,14 @@ void RemovePage::onInit() {
     limitText(kFromPage, 5);
     limitText(kToPage, 5);
     enableRangeFields();
+    gui::ShowParallelJobs(*this, kParallelJobs);
     show(kProgressControls, false);
     acceptFrameDrops(true);
     updateControls();
 }
 
 void RemovePage::onDestroy() {
+    gui::KeepParallelJobs(*this, kParallelJobs);
     acceptFrameDrops(false);
     BookListPage::onDestroy();
 }

@@ -25,6 +25,9 @@ constexpr int kPollMilliseconds = 100;
 // pipe: once its output has closed (it is most likely ending) the runner looks
 // again after 1 ms, then after twice as long each time, up to kPollMilliseconds.
 constexpr int kFirstEndingPollMilliseconds = 1;
+// A child asked to end (SIGTERM) gets this long before it is killed.
+constexpr int kEndGraceMilliseconds = 2000;
+constexpr int kEndPollMilliseconds = 5;
 
 struct AbandonedChild {
     pid_t pid;
@@ -131,6 +134,24 @@ class SpawnSetup {
     posix_spawnattr_t attributes_;
 };
 
+// Ends a child whose run was cancelled with End: SIGTERM, then SIGKILL once the
+// grace period is over, and reaps it. False if it could not be reaped.
+bool EndChild(pid_t pid, int& status) {
+    kill(pid, SIGTERM);
+    for (int waited = 0; waited < kEndGraceMilliseconds; waited += kEndPollMilliseconds) {
+        pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid) return true;
+        if (got < 0 && errno != EINTR) return false;
+        usleep(kEndPollMilliseconds * 1000);
+    }
+    kill(pid, SIGKILL);
+    while (true) {
+        pid_t got = waitpid(pid, &status, 0);
+        if (got == pid) return true;
+        if (got < 0 && errno != EINTR) return false;
+    }
+}
+
 bool CancelRequested(const CancelToken* cancel) {
     return cancel && cancel->Cancelled();
 }
@@ -195,6 +216,7 @@ void RunChild(const ToolRun& run, const CancelToken* cancel, ToolResult& result)
     // may hold the pipe open, so this read never waits.
     if (ended && pipeOpen) DrainPipe(readEnd.Get(), &collected, run.outputLimit, &result.outputCut);
 
+    if (!ended && !fault && cancel && cancel->EndChild()) ended = EndChild(pid, status);
     if (!ended && !fault) {
         std::lock_guard guard(abandonedLock);
         abandoned.push_back({pid, readEnd.Release()});
@@ -249,6 +271,21 @@ std::size_t ReapAbandonedChildren() {
         return true;
     });
     return abandoned.size();
+}
+
+std::size_t EndAbandonedChildren() {
+    std::vector<AbandonedChild> ending;
+    {
+        std::lock_guard guard(abandonedLock);
+        ending.swap(abandoned);
+    }
+    std::size_t ended = 0;
+    for (auto& child : ending) {
+        int status = 0;
+        if (EndChild(child.pid, status)) ++ended;
+        if (child.pipe >= 0) close(child.pipe);
+    }
+    return ended;
 }
 
 std::vector<pid_t> AbandonedChildren() {

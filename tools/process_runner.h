@@ -16,7 +16,8 @@ namespace tools {
 // error on one pipe that is drained while it runs; the output beyond the run's
 // limit is drained and dropped. The wait ends when the child does, or within
 // 100 ms of `cancel` being set: a cancelled child is not killed but left running
-// and reaped later by ReapAbandonedChildren.
+// and reaped later by ReapAbandonedChildren, unless the token asks for its end
+// (CancelToken::End): then it is ended and reaped before the run returns.
 ToolResult RunTool(const ToolRun& run, const CancelToken* cancel = nullptr);
 
 // The same for a caller that wants the output in its own place and needs no cancel.
@@ -30,6 +31,11 @@ int RunTool(const std::string& directory, const std::string& program,
 // ended. Called at every start of the runner and while the burn waits; returns the
 // number still running.
 std::size_t ReapAbandonedChildren();
+
+// Ends every abandoned child still running (SIGTERM, then SIGKILL after a grace
+// period) and reaps it, so that the program leaves none behind when it exits.
+// Returns the number ended.
+std::size_t EndAbandonedChildren();
 
 // The process ids of abandoned children not reaped yet.
 std::vector<pid_t> AbandonedChildren();

@@ -32,13 +32,22 @@ struct ToolRun {
 };
 
 // The cancel request of one run: set from any thread, looked at by the run's wait.
+// Cancel leaves the child running (it is reaped later); End also ends the child:
+// the runner sends it SIGTERM, then SIGKILL if it is still there after a grace
+// period, and reaps it before the run returns.
 class CancelToken {
   public:
     void Cancel() { cancelled_.store(true); }
+    void End() {
+        endChild_.store(true);
+        cancelled_.store(true);
+    }
     bool Cancelled() const { return cancelled_.load(); }
+    bool EndChild() const { return endChild_.load(); }
 
   private:
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> endChild_{false};
 };
 
 // What a run left behind. `output` holds what the child printed (at most the run's

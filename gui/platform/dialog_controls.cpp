@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QValidator>
 
@@ -56,6 +57,10 @@ void Dialog::setText(int id, const std::string& text) {
         g->setTitle(t);
     } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
         if (cb->isEditable()) cb->setEditText(t);
+    } else if (auto* sb = qobject_cast<QSpinBox*>(c)) {
+        bool number = false;
+        const int value = t.trimmed().toInt(&number);
+        if (number) sb->setValue(value); // kept within the box's range
     } else {
         c->setWindowTitle(t);
     }
@@ -80,6 +85,8 @@ std::string Dialog::text(int id) const {
         t = g->title();
     } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
         t = cb->currentText();
+    } else if (auto* sb = qobject_cast<QSpinBox*>(c)) {
+        t = QString::number(sb->value());
     } else {
         t = c->windowTitle();
     }

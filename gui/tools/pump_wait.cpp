@@ -1,10 +1,12 @@
 #include "pump_wait.h"
 
-#include "message_pump.h"
+#include "parallel_runs.h"
 #include "tool_worker.h"
 
 #include <QEventLoop>
 #include <QTimer>
+
+#include <atomic>
 
 #include <utility>
 
@@ -32,32 +34,20 @@ void PumpMessagesWhileRunning(ToolWorker& worker, int milliseconds) {
     if (ended && outer) outer();
 }
 
-void WakeableWait::Wait(int milliseconds) {
-    gui::PumpMessages();
+void PumpMessagesWhileRunning(ParallelRuns& runs, int milliseconds) {
     QEventLoop loop;
-    {
-        std::lock_guard guard(lock_);
-        if (woken_ || milliseconds <= 0) {
-            woken_ = false;
-            return;
-        }
-        loop_ = &loop;
-    }
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-    // Once loop_ is cleared no wake-up is posted to this loop; one posted before
-    // goes with the loop.
-    std::lock_guard guard(lock_);
-    loop_ = nullptr;
-    woken_ = false;
-}
-
-void WakeableWait::Wake() {
-    std::lock_guard guard(lock_);
-    if (loop_)
-        QMetaObject::invokeMethod(loop_, &QEventLoop::quit, Qt::QueuedConnection);
-    else
-        woken_ = true;
+    // As for one worker: the hook is in place before the look, so a job ending
+    // after it posts its wake-up to this loop.
+    std::atomic<bool> ended{false};
+    ParallelRuns::EndedHook outer = runs.SetEndedHook([&loop, &ended] {
+        ended.store(true);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    if (!runs.Idle()) loop.exec();
+    runs.SetEndedHook(outer);
+    // A wait around this one on the same runs wakes too if a job has ended.
+    if (ended.load() && outer) outer();
 }
 
 } // namespace tools

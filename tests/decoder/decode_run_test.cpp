@@ -4,6 +4,7 @@
 // low-disk pause, and Stop in the middle of a parallel run.
 #include "decode_run.h"
 
+#include "child_processes.h"
 #include "decoder_arguments.h"
 #include "djvu_book.h"
 #include "page_image_info.h"
@@ -12,13 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -86,27 +83,6 @@ std::map<std::string, std::string> Files(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         files[entry.path().filename().string()] = testsupport::ReadFile(entry.path().string());
     return files;
-}
-
-// The processes whose parent is this one (running or not yet reaped).
-std::vector<pid_t> Children() {
-    std::vector<pid_t> children;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        // pid (comm) state ppid ...: the command may hold blanks and parentheses.
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        if (parent == getpid()) children.push_back(std::stoi(name));
-    }
-    return children;
 }
 
 class DecodeRunTest : public ::testing::Test {
@@ -201,7 +177,7 @@ TEST_F(DecodeRunTest, SeveralJobsGiveWhatOneJobGives) {
                 if (v.pauseAtStart != -1 || v.lowDisk) {
                     EXPECT_GE(sink.waitsWhilePaused, 3);
                 }
-                EXPECT_TRUE(Children().empty());
+                EXPECT_TRUE(testsupport::ChildProcesses().empty());
 
                 const std::string projectText = Project(books, dir / "project.dprj");
                 if (v.jobs == 1) {
@@ -280,7 +256,7 @@ TEST_F(DecodeRunTest, StopLetsTheRunningPagesFinishAndLeavesNoChild) {
         EXPECT_TRUE(result.stopped);
         EXPECT_EQ(sink.started, stopAfter);
         EXPECT_EQ(result.processed, stopAfter);
-        EXPECT_TRUE(Children().empty());
+        EXPECT_TRUE(testsupport::ChildProcesses().empty());
         // The images are the pages the project lists, nothing more or less.
         Project(books, dir / "stopped.dprj");
         decoder::DecoderProjectFile project;

@@ -1,7 +1,10 @@
 // The private-profile reader and writer, and the settings file's keys,
 // defaults and read checks.
+#include "parallel_runs.h"
 #include "private_profile.h"
 #include "shell_fixture.h"
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -282,7 +285,7 @@ const std::set<std::string> kFileKeys = {
     "decoder/layer",      "decoder/dpi",           "decoder/hflip",          "decoder/vflip",
     "decoder/rotangle",   "decoder/gray",          "decoder/bitonal",        "decoder/bitonallevel",
     "decoder/resizew",    "decoder/resizeh",       "decoder/outputpath",     "decoder/djvupath",
-    "decoder/disklimit",  "decoder/emptytiff",
+    "decoder/disklimit",  "decoder/emptytiff",     "common/paralleljobs",
 };
 
 // "section/key" of every key=value line of a settings file.
@@ -331,10 +334,10 @@ TEST_F(SettingsTest, EveryKeyRoundTripsUnderItsFileName) {
 
     const std::pair<void (*)(), void (*)()> groups[] = {
         {ReadLanguageSetting, WriteLanguageSetting},   {ReadHelpSetting, WriteHelpSetting},
-        {ReadArchiverSettings, WriteArchiverSettings}, {ReadBatchSettings, WriteBatchSettings},
-        {ReadManualSettings, WriteManualSettings},     {ReadBurnSettings, WriteBurnSettings},
-        {ReadExtractSettings, WriteExtractSettings},   {ReadDumpSettings, WriteDumpSettings},
-        {ReadDecoderSettings, WriteDecoderSettings},
+        {ReadArchiverSettings, WriteArchiverSettings}, {ReadParallelSetting, WriteParallelSetting},
+        {ReadBatchSettings, WriteBatchSettings},       {ReadManualSettings, WriteManualSettings},
+        {ReadBurnSettings, WriteBurnSettings},         {ReadExtractSettings, WriteExtractSettings},
+        {ReadDumpSettings, WriteDumpSettings},         {ReadDecoderSettings, WriteDecoderSettings},
     };
     for (const auto& group : groups) group.second();
     const std::set<std::string> fileKeys = KeysOf(settings());
@@ -353,6 +356,43 @@ TEST_F(SettingsTest, EveryKeyRoundTripsUnderItsFileName) {
             EXPECT_EQ(k.intField(s), ReadBack(k, k.intField(expected))) << name;
         }
     }
+}
+
+// "Parallel jobs" stands for the usable cores until the person picks another
+// number; a stored value out of range is brought back into it.
+TEST_F(SettingsTest, ParallelJobsFollowTheCoresUntilChosen) {
+    const int cores = static_cast<int>(std::min<std::size_t>(tools::UsableCores(), kMaxParallelJobs));
+    struct Case {
+        const char* file;
+        int stored, jobs;
+    };
+    const Case cases[] = {
+        {"", 0, cores},
+        {"[common]\nparalleljobs=1\n", 1, 1},
+        {"[common]\nparalleljobs=3\n", 3, 3},
+        {"[common]\nparalleljobs=-4\n", 0, cores},
+        {"[common]\nparalleljobs=100000\n", kMaxParallelJobs, kMaxParallelJobs},
+        {"[common]\nparalleljobs=x\n", 0, cores},
+    };
+    for (const Case& c : cases) {
+        writeSettings(c.file);
+        ReadParallelSetting();
+        EXPECT_EQ(AppSettings().common.parallelJobs, c.stored) << c.file;
+        EXPECT_EQ(ParallelJobs(), c.jobs) << c.file;
+    }
+
+    // Keeping the cores' number leaves the setting to follow the machine; any
+    // other number is kept, and so is the cores' number once another was chosen.
+    writeSettings("");
+    ReadParallelSetting();
+    SetParallelJobs(cores);
+    EXPECT_EQ(AppSettings().common.parallelJobs, 0);
+    SetParallelJobs(cores + 1);
+    EXPECT_EQ(AppSettings().common.parallelJobs, cores + 1);
+    SetParallelJobs(cores);
+    EXPECT_EQ(AppSettings().common.parallelJobs, cores);
+    SetParallelJobs(0);
+    EXPECT_EQ(ParallelJobs(), 1);
 }
 
 TEST_F(SettingsTest, LanguageNameIsCutToItsBuffer) {

@@ -440,6 +440,8 @@ TEST_F(DecoderPageTest, LowDiskSpacePausesTheRunUntilContinued) {
     const std::string source = book("book.djvu", 3);
     DecoderPage* page = open();
     ASSERT_NE(page, nullptr);
+    // One job: the run stops (or pauses) after the one page in hand.
+    page->setInt(page_ids::kParallelJobs, 1);
     const std::string out = outputFolder();
     page->setText(page_ids::kOutputFolder, out);
     page->onDrop({source});
@@ -488,6 +490,8 @@ TEST_F(DecoderPageTest, ClosingTheDecodingWindowStopsTheRunAndThenClosesIt) {
     };
     DecoderPage* page = open();
     ASSERT_NE(page, nullptr);
+    // One job: the run stops (or pauses) after the one page in hand.
+    page->setInt(page_ids::kParallelJobs, 1);
     bool leftPaused = false;
     for (const Case& c : std::vector<Case>{
              {"running", false, 0, false}, {"paused", true, 0, false}, {"with problems", false, 1, true}}) {

@@ -1,3 +1,4 @@
+#include "child_processes.h"
 #include "process_runner.h"
 #include "temp_dir.h"
 #include "tool_worker.h"
@@ -188,6 +189,22 @@ TEST(ProcessRunner, CancelAbandonsTheChildWhichIsReapedLater) {
 
     // The cancel belonged to that run only: the next one runs to its end.
     EXPECT_EQ(Probe({"exit", "0"}).result, tools::kToolSucceeded);
+}
+
+// At exit the program ends the children it abandoned, so that none outlives it.
+TEST(ProcessRunner, EndAbandonedChildrenLeavesNoneRunning) {
+    TempDir dir;
+    tools::CancelToken cancel;
+    auto run = std::async(std::launch::async, [&] {
+        return tools::RunTool({kProbeDir, kProbeName, {"wait-for", dir / "started", dir / "never"}}, &cancel);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir / "started"); }));
+    cancel.Cancel();
+    EXPECT_EQ(run.get().code, tools::kToolCancelled);
+    ASSERT_EQ(tools::AbandonedChildren().size(), 1u);
+    EXPECT_EQ(tools::EndAbandonedChildren(), 1u);
+    EXPECT_TRUE(tools::AbandonedChildren().empty());
+    EXPECT_TRUE(testsupport::ChildProcesses().empty());
 }
 
 // Runs on workers of their own go at once and are cancelled apart; a worker

@@ -75,6 +75,13 @@ int main(int argc, char** argv) {
         std::printf("released\n");
         return 0;
     }
+    if (mode == "ignore-term" && argc == 4) {
+        // Like wait-for, but a polite request to end is not enough.
+        signal(SIGTERM, SIG_IGN);
+        Touch(argv[2]);
+        WaitFor(argv[3]);
+        return 0;
+    }
     if (mode == "close-output" && argc == 3) {
         // The output closes well before the process ends with its exit code.
         std::printf("closing\n");

@@ -1,4 +1,5 @@
 // The GUI thread's wait for the tool worker, on the offscreen platform.
+#include "parallel_runs.h"
 #include "pump_wait.h"
 #include "temp_dir.h"
 #include "tool_worker.h"
@@ -28,6 +29,27 @@ TEST(PumpMessagesWhileRunning, EndsWithTheWorkerWhileEventsFlow) {
 
     // Begun after the worker has ended, the wait returns at once.
     tools::PumpMessagesWhileRunning(worker, kLongerThanAnyTest);
+}
+
+// Each job's end wakes the wait; with nothing running it returns at once.
+TEST(PumpMessagesWhileRunning, EndsWithEachParallelJob) {
+    constexpr int kLongerThanAnyTest = 10 * 60 * 1000;
+    testsupport::TempDir dir;
+    const std::string release = dir / "release";
+    QTimer::singleShot(50, [&release] { testsupport::WriteFile(release, ""); });
+    const std::string script = "while [ ! -e '" + release + "' ]; do sleep 0.01; done";
+    tools::ParallelRuns runs(2);
+    tools::ToolResult first, second;
+    runs.Add(tools::ToolRunJob({"/bin/", "sh", {"-c", script}}, first));
+    runs.Add(tools::ToolRunJob({"/bin/", "sh", {"-c", script}}, second));
+    std::size_t taken = 0;
+    while (taken < 2) {
+        tools::PumpMessagesWhileRunning(runs, kLongerThanAnyTest);
+        while (runs.Take()) ++taken;
+    }
+    EXPECT_EQ(first.code, tools::kToolSucceeded);
+    EXPECT_EQ(second.code, tools::kToolSucceeded);
+    tools::PumpMessagesWhileRunning(runs, kLongerThanAnyTest);
 }
 
 } // namespace
