@@ -13,7 +13,6 @@
 
 #include "book_record.h"
 #include "page_names.h"
-
 #include "page_range.h"
 
 #include <cstdint>
@@ -55,7 +54,8 @@ struct DecodeRunOptions {
 };
 
 // What the run tells the one who started it, and what it asks back. Every call
-// comes on the thread that runs it, progress in page order.
+// comes on the thread that runs it, in page order; only PageStarted runs ahead
+// of the results when several pages are decoded at once.
 class DecodeSink {
   public:
     virtual ~DecodeSink() = default;
@@ -104,8 +104,8 @@ class DecodeRun {
     DecodeRun(const DecodeRun&) = delete;
     DecodeRun& operator=(const DecodeRun&) = delete;
 
-    // Decodes the books in list order. Each book begun gets this run's counters,
-    // missing pages and image prefix in place of an earlier run's.
+    // Decodes the books in list order (once per DecodeRun). Each book begun gets
+    // this run's counters, missing pages and image prefix in place of an earlier run's.
     DecodeResult Run(const std::vector<BookRecord*>& books);
 
   private:
