@@ -1,7 +1,7 @@
 #include "command_line.h"
 
+#include "conversion_sink.h"
 #include "driver.h"
-#include "job_options.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,7 +28,8 @@ enum class LongOptionResult { kNone, kTaken, kMissingValue };
 // "--alto FILE" also write the pages as hOCR or ALTO, "--dpi N" gives the
 // resolution of ALTO files measured in mm10 or inch1200. The value may follow as
 // the next argument or after "=".
-LongOptionResult LongOption(const std::string& arg, int& i, int argc, char** argv, engine::JobOptions& job) {
+LongOptionResult LongOption(const std::string& arg, int& i, int argc, char** argv,
+                            engine::ConversionJob& job) {
     static constexpr const char* kNames[] = {"--hocr", "--alto", "--dpi"};
     for (const char* name : kNames) {
         const std::string n = name;
@@ -42,11 +43,11 @@ LongOptionResult LongOption(const std::string& arg, int& i, int argc, char** arg
             continue;
         }
         if (n == "--hocr")
-            job.szHocrPath = value;
+            job.hocrPath = value;
         else if (n == "--alto")
-            job.szAltoPath = value;
+            job.altoPath = value;
         else
-            job.nResolution = std::max(0, LeadingNumber(value));
+            job.resolution = std::max(0, LeadingNumber(value));
         return LongOptionResult::kTaken;
     }
     return LongOptionResult::kNone;
@@ -61,15 +62,14 @@ bool NamesExistingFile(const std::string& path) {
 // file. Several are the work files of a shell-expanded wildcard, converted in
 // their order, when each names an existing file; otherwise a second input makes
 // the command line unusable, without a message.
-bool TakeInputs(const std::vector<std::string>& inputs) {
-    engine::JobOptions& job = engine::Job();
+bool TakeInputs(const std::vector<std::string>& inputs, engine::ConversionJob& job) {
     if (inputs.size() == 1) {
         std::string arg = inputs[0];
         // One pair of enclosing double quotes is removed; a lone quote gives
         // an empty specification.
         if (!arg.empty() && arg.front() == '"' && arg.back() == '"')
             arg = arg.size() >= 2 ? arg.substr(1, arg.size() - 2) : std::string();
-        job.szInputSpec = arg;
+        job.inputSpec = arg;
         return true;
     }
     if (inputs.empty()) return true;
@@ -86,14 +86,13 @@ bool TakeInputs(const std::vector<std::string>& inputs) {
         return false;
     }
     job.inputFiles = inputs;
-    job.szInputSpec = inputs[0];
+    job.inputSpec = inputs[0];
     return true;
 }
 
 } // namespace
 
-int ParseCommandLine(int argc, char** argv, std::string* longOption) {
-    engine::JobOptions& job = engine::Job();
+bool ParseCommandLine(int argc, char** argv, engine::ConversionJob& job, std::string* longOption) {
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -102,60 +101,64 @@ int ParseCommandLine(int argc, char** argv, std::string* longOption) {
             continue;
         }
         const LongOptionResult taken = LongOption(arg, i, argc, argv, job);
-        if (taken == LongOptionResult::kMissingValue) return 0;
+        if (taken == LongOptionResult::kMissingValue) return false;
         if (taken == LongOptionResult::kTaken) continue;
         // --help, --version and unknown long options end the parsing.
         if (arg.starts_with("--")) {
             if (longOption != nullptr) *longOption = arg;
-            return 0;
+            return false;
         }
         std::string option = arg.substr(1);
         if (option.empty()) {
-            if (++i >= argc) return 0;
+            if (++i >= argc) return false;
             option = argv[i];
         }
         if (option.empty()) continue;
         switch (option[0]) {
         case 'g':
-            job.bPagesFromNames = 1;
+            job.pagesFromNames = true;
             break;
         case 'h':
-            job.bJoinHyphens = 0;
+            job.joinHyphens = false;
             break;
         case 'i':
-            job.bIgnoreUnrecognized = 1;
+            job.ignoreUnrecognized = true;
             break;
         case 'q':
-            job.bQuiet = 1;
+            job.quiet = true;
             break;
         case 'r':
-            job.nTextLevel = 1;
+            job.textLevel = 1;
             break;
         case 't':
-            job.bTestOnly = 1;
-            job.bPagesFromNames = 1;
+            job.testOnly = true;
+            job.pagesFromNames = true;
             break;
         case 'u':
-            job.bPlainUtf8 = 1;
+            job.plainUtf8 = true;
             break;
         case 'p': {
             std::string rest = option.substr(1);
             if (rest == "n1") {
-                job.bPrintTiffPath = 1;
+                // -pn2 outranks -pn1, whichever comes first.
+                if (job.imageNames == engine::ImageNames::kNone)
+                    job.imageNames = engine::ImageNames::kFullPath;
             } else if (rest == "n2") {
-                job.bPrintTiffName = 1;
+                job.imageNames = engine::ImageNames::kFileNameOnly;
             } else if (rest == "ic") {
-                job.bDumpPictures = 1;
+                job.pictureDump = engine::PictureDump::kStandardOutput;
             } else if (rest == "icf") {
-                if (++i >= argc) return 0;
-                job.bDumpPicturesToFile = 1;
-                job.szPictureDumpPath = argv[i];
+                if (++i >= argc) return false;
+                // -pic outranks -picf, whichever comes first.
+                if (job.pictureDump == engine::PictureDump::kNone)
+                    job.pictureDump = engine::PictureDump::kFile;
+                job.picturePath = argv[i];
             } else {
                 if (rest.empty()) {
-                    if (++i >= argc) return 0;
+                    if (++i >= argc) return false;
                     rest = argv[i];
                 }
-                job.nFirstPage = LeadingNumber(rest);
+                job.firstPage = LeadingNumber(rest);
             }
             break;
         }
@@ -163,15 +166,21 @@ int ParseCommandLine(int argc, char** argv, std::string* longOption) {
             break; // other letters are ignored
         }
     }
-    if (!TakeInputs(inputs)) return 0;
-    return engine::CheckJobOptions();
+    return TakeInputs(inputs, job);
 }
 
 int RunQuillet(int argc, char** argv) {
-    engine::ResetJobOptions();
-    engine::Job().fpMessages = stderr;
+    engine::ConversionJob job;
     std::string longOption;
-    if (!ParseCommandLine(argc, argv, &longOption)) {
+    bool usable = ParseCommandLine(argc, argv, job, &longOption);
+    // Messages go to standard error, a test run's with its report to standard output.
+    engine::StreamSink sink(job.testOnly ? stdout : stderr);
+    std::string problem;
+    if (usable && !engine::CheckConversionJob(job, problem)) {
+        sink.Message("\n" + problem);
+        usable = false;
+    }
+    if (!usable) {
         if (longOption == "--help") {
             PrintHelp();
             return 0;
@@ -184,8 +193,7 @@ int RunQuillet(int argc, char** argv) {
         PrintUsage();
         return 1;
     }
-    engine::Job().fpScript = stdout;
-    return engine::RunConversion(engine::Job().bTestOnly, 0, 0, 0, nullptr, 0);
+    return engine::RunConversion(job, sink);
 }
 
 } // namespace console

@@ -2,13 +2,16 @@
 // files) in any order.
 #pragma once
 
+#include "conversion_job.h"
+
 #include <string>
 
 namespace console {
 
-// Fills the job options from the arguments; 1 when the command line is usable.
-// An argument beginning with "--" ends parsing with 0 and is kept in longOption.
-int ParseCommandLine(int argc, char** argv, std::string* longOption = nullptr);
+// Fills the job from the arguments; false when the command line cannot be
+// read. An argument beginning with "--" ends parsing with false and is kept in
+// longOption. The job is checked by the caller (CheckConversionJob).
+bool ParseCommandLine(int argc, char** argv, engine::ConversionJob& job, std::string* longOption = nullptr);
 
 // Banner and usage text on standard output.
 void PrintUsage();

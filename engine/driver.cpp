@@ -3,7 +3,6 @@
 #include "alto_reader.h"
 #include "alto_writer.h"
 #include "checked_output.h"
-#include "engine_ui.h"
 #include "frf_file_info.h"
 #include "frf_frames.h"
 #include "frf_header.h"
@@ -11,7 +10,6 @@
 #include "hocr_reader.h"
 #include "hocr_writer.h"
 #include "input_file_list.h"
-#include "job_options.h"
 #include "lispgen.h"
 #include "ocr_format.h"
 #include "page_numbers.h"
@@ -31,12 +29,10 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& tail) {
     return CompareIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail) == 0;
 }
 
-// Messages that the desktop program shows in a box and the console prints.
-void ReportStartFailure(const std::string& text) {
-    if (Ui().errorBox != nullptr)
-        Ui().errorBox(text.c_str());
-    else
-        ReportMessage("\n%s", text.c_str());
+// Closes a stream unless it is standard output or standard error.
+void CloseUnlessStandard(std::FILE*& stream) {
+    if (stream != nullptr && stream != stdout && stream != stderr) std::fclose(stream);
+    stream = nullptr;
 }
 
 // Offsets print as the 32-bit values they are (-1 before the first read).
@@ -44,73 +40,104 @@ unsigned long Offset(const FrfStream& stream) {
     return static_cast<uint32_t>(stream.LastReadPosition());
 }
 
-// Reads one work file into the writer; true when it was read completely.
-bool ConvertFile(const std::string& path, ScriptWriter& writer) {
-    JobOptions& job = Job();
+// Passes everything on to the caller's sink; while a file is set, the first
+// message names that file first (for work files given one by one).
+class FileNamingSink : public ConversionSink {
+  public:
+    explicit FileNamingSink(ConversionSink& sink) : sink_(sink) {}
+    void NameFileFirst(const std::string& path) { file_ = path; }
+    void Message(const std::string& text) override {
+        if (!file_.empty()) {
+            sink_.Message("\n** File \"" + file_ + "\"...");
+            file_.clear();
+        }
+        sink_.Message(text);
+    }
+    void Failure(const std::string& text) override { sink_.Failure(text); }
+    void OutputFailure(const std::string& text, bool onStandardOutput) override {
+        sink_.OutputFailure(text, onStandardOutput);
+    }
+    void Progress(int file, int files) override { sink_.Progress(file, files); }
+    bool Cancelled() override { return sink_.Cancelled(); }
+
+  private:
+    ConversionSink& sink_;
+    std::string file_;
+};
+
+// Reads one work file into the writer as page pageNumber; true when it was read completely.
+bool ConvertFile(const std::string& path, int pageNumber, const ConversionJob& job, ScriptWriter& writer,
+                 std::FILE* pictures, ConversionSink& sink) {
+    FileNamingSink messages(sink);
     FrfContext context;
     context.writer = &writer;
     context.workPath = path;
+    context.options.pageNumber = pageNumber;
+    context.options.scaleNumerator = job.scaleNumerator;
+    context.options.scaleDenominator = job.scaleDenominator;
+    context.options.ignoreUnrecognized = job.ignoreUnrecognized;
+    context.options.imageNames = job.imageNames;
+    context.options.pictures = pictures;
+    context.options.sink = &messages;
     if (!context.stream.Open(path)) {
         // A file that cannot be read was not converted: the run must not end as a success.
-        if (!job.bIgnoreUnrecognized) ReportMessage("\nCan't open file \"%s\" ", path.c_str());
+        if (!job.ignoreUnrecognized) sink.Report("\nCan't open file \"%s\" ", path.c_str());
         return false;
     }
-    if (job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
+    if (job.testOnly && !job.quiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
     // Of files given one by one, the first message about a file names it (test
     // runs name every file already).
-    job.messageFile = !job.inputFiles.empty() && !job.bTestOnly ? path : std::string();
-    struct ForgetMessageFile {
-        ~ForgetMessageFile() { Job().messageFile.clear(); }
-    } forget;
+    if (!job.inputFiles.empty() && !job.testOnly) messages.NameFileFirst(path);
 
     FrfPageStatus page = ReadFrfPage(context);
     if (page.status == FRF_OK) {
         writer.EndPage();
-        if (job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n*** OK! ***");
+        if (job.testOnly && !job.quiet) PrintOutput(stdout, "\n*** OK! ***");
         return true;
     }
     // The page is closed either way, so that the script stays well-formed and
     // the next page's select does not land inside this one.
     writer.AbortPage();
-    if (job.bIgnoreUnrecognized) return false;
-    if (job.bQuiet) ReportMessage("\n** File \"%s\"...", path.c_str());
+    if (job.ignoreUnrecognized) return false;
+    if (job.quiet) messages.Report("\n** File \"%s\"...", path.c_str());
     const bool endOfFile = page.status == FRF_READ_FAILED;
     if (page.phase == FrfPhase::kFrames) {
-        ReportMessage(endOfFile ? "\n%s Unexpected End-Of-File " : "\n%s Invalid FRF format ",
-                      page.frames.label);
-        ReportMessage("(%d::%d) offset=%08lX", page.frames.frameIndex, page.frames.step,
-                      Offset(context.stream));
+        messages.Report(endOfFile ? "\n%s Unexpected End-Of-File " : "\n%s Invalid FRF format ",
+                        page.frames.label);
+        messages.Report("(%d::%d) offset=%08lX", page.frames.frameIndex, page.frames.step,
+                        Offset(context.stream));
     } else {
-        ReportMessage(endOfFile ? "\nUnexpected End-Of-File" : "\nInvalid FRF format");
-        ReportMessage(" (%d) offset=%08lX", page.step, Offset(context.stream));
+        messages.Report(endOfFile ? "\nUnexpected End-Of-File" : "\nInvalid FRF format");
+        messages.Report(" (%d) offset=%08lX", page.step, Offset(context.stream));
     }
     return false;
 }
 
 // Reads an hOCR or ALTO file, which may hold several pages, into the writer;
 // true when every page was read. nextPageNumber gives each page its number.
-bool ConvertMarkupFile(const std::string& path, OcrFormat format, ScriptWriter& writer,
-                       const std::function<int()>& nextPageNumber, bool& stopped) {
-    JobOptions& job = Job();
-    if (job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
+bool ConvertMarkupFile(const std::string& path, OcrFormat format, const ConversionJob& job,
+                       ScriptWriter& writer, const std::function<int()>& nextPageNumber, ConversionSink& sink,
+                       bool& stopped) {
+    if (job.testOnly && !job.quiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
     bool named = false;
     OcrFileContext context;
     context.writer = &writer;
     context.nextPageNumber = nextPageNumber;
-    context.resolution = job.nResolution;
-    context.scaleNumerator = job.nScaleLo;
-    context.scaleDenominator = job.nScaleHi;
+    context.resolution = job.resolution;
+    context.scaleNumerator = job.scaleNumerator;
+    context.scaleDenominator = job.scaleDenominator;
     context.imageName = [&](const std::string& image) {
-        if (!job.bPrintTiffPath && !job.bPrintTiffName) return;
-        WriteOutput(stdout, (job.bPrintTiffName ? ImageFileNameOnly(image) : image) + '\n');
+        if (job.imageNames == ImageNames::kNone) return;
+        WriteOutput(stdout,
+                    (job.imageNames == ImageNames::kFileNameOnly ? ImageFileNameOnly(image) : image) + '\n');
         FlushOutput(stdout);
     };
     // One line per problem: the file, then where and what.
     context.problem = [&](const std::string& what) {
-        if (job.bIgnoreUnrecognized) return;
-        if (job.bQuiet && !named) ReportMessage("\n** File \"%s\"...", path.c_str());
+        if (job.ignoreUnrecognized) return;
+        if (job.quiet && !named) sink.Report("\n** File \"%s\"...", path.c_str());
         named = true;
-        ReportMessage("\n%s: %s", path.c_str(), what.c_str());
+        sink.Report("\n%s: %s", path.c_str(), what.c_str());
     };
     int pages = 0;
     auto countPages = context.nextPageNumber;
@@ -125,22 +152,35 @@ bool ConvertMarkupFile(const std::string& path, OcrFormat format, ScriptWriter& 
         context.problem(format == OcrFormat::kAlto ? "holds no page (Page)" : "holds no page (ocr_page)");
         return false;
     }
-    if (ok && job.bTestOnly && !job.bQuiet) PrintOutput(stdout, "\n*** OK! ***");
+    if (ok && job.testOnly && !job.quiet) PrintOutput(stdout, "\n*** OK! ***");
     return ok;
 }
 
 // Ends a run whose output could not be written: the message names the output and
-// the system's reason. It goes to standard error when the failed output is the
-// message stream itself (standard output in test mode).
-int ReportOutputFailure() {
+// the system's reason.
+int ReportOutputFailure(ConversionSink& sink) {
     const OutputFailure* failure = FirstOutputFailure();
-    JobOptions& job = Job();
-    std::FILE* messages = job.fpMessages;
-    if (messages != nullptr && messages != stderr && failure->name == "standard output")
-        job.fpMessages = stderr;
-    ReportMessage("\nError writing to %s: %s", failure->name.c_str(), std::strerror(failure->error));
-    job.fpMessages = messages;
+    sink.OutputFailure("\nError writing to " + failure->name + ": " + std::strerror(failure->error),
+                       failure->name == "standard output");
     return kConversionOutputFailed;
+}
+
+// The script, or null in a test run; false (with the reason told) when it cannot be created.
+bool OpenScript(const ConversionJob& job, ConversionSink& sink, std::FILE*& script) {
+    script = nullptr;
+    if (job.outputPath.empty()) {
+        script = stdout;
+        return true;
+    }
+    if (job.testOnly) return true;
+    std::remove(job.outputPath.c_str());
+    script = std::fopen(job.outputPath.c_str(), "w");
+    if (script == nullptr) {
+        sink.Failure("**** file not created ***");
+        return false;
+    }
+    NameOutput(script, job.outputPath);
+    return true;
 }
 
 } // namespace
@@ -151,64 +191,62 @@ std::string HtmlPathFor(const std::string& outputPath) {
     return base + ".html";
 }
 
-int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCount, const uint16_t* skipList,
-                  int html) {
-    JobOptions& job = Job();
-    job.bTestOnly = testMode;
-    if (testMode) html = 0;
-    CheckJobOptions();
+int RunConversion(const ConversionJob& job, ConversionSink& sink) {
+    // A test run writes nothing but its report.
+    bool suppressScript = job.testOnly;
+    const bool html = job.html && !job.testOnly;
     StartOutputRun();
-    if (!OpenScriptOutput()) return kConversionNotStarted;
-    if (!job.szOutputPath.empty()) NameOutput(job.fpScript, job.szOutputPath);
+    std::FILE* script = nullptr;
+    if (!OpenScript(job, sink, script)) return kConversionNotStarted;
 
-    InputFileList files = job.inputFiles.empty() ? InputFileList(job.szInputSpec, firstPosition, lastPosition)
-                                                 : InputFileList(job.inputFiles);
+    InputFileList files = job.inputFiles.empty()
+                              ? InputFileList(job.inputSpec, job.firstPosition, job.lastPosition)
+                              : InputFileList(job.inputFiles);
     if (!files.Ok()) {
-        ReportStartFailure("Error processing file name \"" + job.szInputSpec + "\" ");
-        CloseUnlessStandard(job.fpScript);
+        sink.Failure("Error processing file name \"" + job.inputSpec + "\" ");
+        CloseUnlessStandard(script);
         return kConversionNotStarted;
     }
     if (files.Count() == 0) {
-        ReportStartFailure("No files specified in list \"" + job.szInputSpec + "\" ");
-        CloseUnlessStandard(job.fpScript);
+        sink.Failure("No files specified in list \"" + job.inputSpec + "\" ");
+        CloseUnlessStandard(script);
         return kConversionNotStarted;
     }
 
     std::FILE* htmlStream = nullptr;
     if (html) {
-        const std::string htmlPath = HtmlPathFor(job.szOutputPath);
+        const std::string htmlPath = HtmlPathFor(job.outputPath);
         htmlStream = std::fopen(htmlPath.c_str(), "w");
         NameOutput(htmlStream, htmlPath);
         if (htmlStream == nullptr) {
-            ReportStartFailure("**** HTML file not created ***");
-            CloseUnlessStandard(job.fpScript);
+            sink.Failure("**** HTML file not created ***");
+            CloseUnlessStandard(script);
             return kConversionNotStarted;
         }
     }
-    if (job.bPrintTiffPath || job.bPrintTiffName || job.bDumpPictures || job.bDumpPicturesToFile) {
-        CloseUnlessStandard(job.fpScript);
-        job.fpScript = nullptr;
-        job.bSuppressScript = 0;
+    // Image names and the picture dump take the place of the script.
+    if (job.imageNames != ImageNames::kNone || job.pictureDump != PictureDump::kNone) {
+        CloseUnlessStandard(script);
+        suppressScript = false;
     }
 
-    auto writer =
-        std::make_unique<ScriptWriter>(job.fpScript, job.bSuppressScript != 0, job.bJoinHyphens != 0,
-                                       htmlStream, job.szOutputPath, job.bDirectUtf8 != 0, job.nTextLevel);
-    writer->SetPlainUtf8(job.bPlainUtf8 != 0);
-    if (Ui().setPageTotal != nullptr) Ui().setPageTotal(files.Count());
+    auto writer = std::make_unique<ScriptWriter>(script, suppressScript, job.joinHyphens, htmlStream,
+                                                 job.outputPath, job.directUtf8, job.textLevel);
+    writer->SetPlainUtf8(job.plainUtf8);
+    sink.Progress(0, files.Count());
 
     // hOCR and ALTO beside the script, of the pages the script holds.
     std::FILE* hocrStream = nullptr;
     std::FILE* altoStream = nullptr;
     std::unique_ptr<PageLayoutSink> hocrWriter, altoWriter;
-    const bool layoutOutputs = !job.bTestOnly && job.fpScript != nullptr;
-    for (auto [path, stream] : {std::pair{&job.szHocrPath, &hocrStream}, {&job.szAltoPath, &altoStream}}) {
+    const bool layoutOutputs = !job.testOnly && script != nullptr;
+    for (auto [path, stream] : {std::pair{&job.hocrPath, &hocrStream}, {&job.altoPath, &altoStream}}) {
         if (!layoutOutputs || path->empty()) continue;
         *stream = std::fopen(path->c_str(), "w");
         if (*stream == nullptr) {
-            ReportMessage("\n%s: cannot be created: %s", path->c_str(), std::strerror(errno));
+            sink.Report("\n%s: cannot be created: %s", path->c_str(), std::strerror(errno));
             CloseOutput(hocrStream);
-            CloseUnlessStandard(job.fpScript);
+            CloseUnlessStandard(script);
             return kConversionNotStarted;
         }
         NameOutput(*stream, *path);
@@ -218,12 +256,13 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
     if (altoStream != nullptr)
         writer->AddLayoutSink((altoWriter = std::make_unique<AltoWriter>(altoStream)).get());
 
+    std::FILE* pictures = nullptr;
     // Closing is the last write: a failure there (a full disk) fails the run too.
     // Standard output is flushed when the run wrote to it (the script, image
     // names, the picture dump or the test report).
     auto closeStreams = [&] {
-        CloseOutput(job.fpScript);
-        CloseOutput(job.fpPictures);
+        CloseOutput(script);
+        CloseOutput(pictures);
         CloseOutput(hocrStream);
         CloseOutput(altoStream);
         if (OutputWritten(stdout)) FlushOutput(stdout);
@@ -233,58 +272,58 @@ int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCou
     auto finishRun = [&](int result) {
         writer->Finish();
         closeStreams();
-        return FirstOutputFailure() != nullptr ? ReportOutputFailure() : result;
+        return FirstOutputFailure() != nullptr ? ReportOutputFailure(sink) : result;
     };
-    if (job.bDumpPictures) {
-        job.fpPictures = stdout;
-    } else if (job.bDumpPicturesToFile) {
-        job.fpPictures = std::fopen(job.szPictureDumpPath.c_str(), "w");
-        NameOutput(job.fpPictures, job.szPictureDumpPath);
-        if (job.fpPictures == nullptr) {
-            ReportMessage("\nError create picture dump file");
-            CloseUnlessStandard(job.fpScript);
+    if (job.pictureDump == PictureDump::kStandardOutput) {
+        pictures = stdout;
+    } else if (job.pictureDump == PictureDump::kFile) {
+        pictures = std::fopen(job.picturePath.c_str(), "w");
+        NameOutput(pictures, job.picturePath);
+        if (pictures == nullptr) {
+            sink.Report("\nError create picture dump file");
+            CloseUnlessStandard(script);
             return kConversionNotStarted;
         }
     }
 
+    const int skipCount = static_cast<int>(job.skippedPages.size());
+    const uint16_t* skipList = job.skippedPages.data();
     int result = kConversionOk;
-    int pageCounter = job.nFirstPage - 1;
+    int pageNumber = job.firstPage - 1;
+    int fileNumber = 0;
     std::string path;
     while (files.Next(path)) {
-        if (Ui().stepPage != nullptr && Ui().stepPage() == 0) {
-            return finishRun(kConversionStopped);
-        }
-        if (job.bPagesFromNames)
-            pageCounter = PageNumberFromName(path);
+        sink.Progress(++fileNumber, files.Count());
+        if (sink.Cancelled()) return finishRun(kConversionStopped);
+        if (job.pagesFromNames)
+            pageNumber = PageNumberFromName(path);
         else
-            NextPageNumber(pageCounter, skipCount, skipList);
-        job.nPageNumber = pageCounter;
-        if (job.nPageNumber <= 0) {
-            ReportMessage("\n**** page number not specified ***");
+            NextPageNumber(pageNumber, skipCount, skipList);
+        if (pageNumber <= 0) {
+            sink.Report("\n**** page number not specified ***");
             return finishRun(kConversionFileFailed);
         }
         const OcrFormat format = OcrFormatOfFile(path);
         if (format == OcrFormat::kWorkFile) {
-            if (!ConvertFile(path, *writer)) result = kConversionFileFailed;
+            if (!ConvertFile(path, pageNumber, job, *writer, pictures, sink)) result = kConversionFileFailed;
         } else {
             // The pages after a file's first take the numbers that follow it.
             bool first = true;
             auto nextPageNumber = [&] {
                 if (!first) {
-                    if (job.bPagesFromNames)
-                        ++pageCounter;
+                    if (job.pagesFromNames)
+                        ++pageNumber;
                     else
-                        NextPageNumber(pageCounter, skipCount, skipList);
-                    job.nPageNumber = pageCounter;
+                        NextPageNumber(pageNumber, skipCount, skipList);
                 }
                 first = false;
-                return job.nPageNumber;
+                return pageNumber;
             };
             bool stopped = false;
-            if (!ConvertMarkupFile(path, format, *writer, nextPageNumber, stopped))
+            if (!ConvertMarkupFile(path, format, job, *writer, nextPageNumber, sink, stopped))
                 result = kConversionFileFailed;
             if (stopped) {
-                ReportMessage("\n**** page number not specified ***");
+                sink.Report("\n**** page number not specified ***");
                 return finishRun(kConversionFileFailed);
             }
         }

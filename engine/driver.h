@@ -1,11 +1,11 @@
-// The one entry of the conversion engine: expands the input specification into
-// work files, numbers their pages, reads each into the script writer, reports
-// every file that fails, and returns a small result code.
+// The one entry of the conversion engine: expands the job's input into work
+// files, numbers their pages, reads each into the script writer, reports every
+// file that fails to the sink, and returns a small result code.
 #pragma once
 
-#include <string>
+#include "conversion_job.h"
+#include "conversion_sink.h"
 
-#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -22,11 +22,8 @@ enum ConversionResult {
 // ".html" (appended otherwise).
 std::string HtmlPathFor(const std::string& outputPath);
 
-// firstPosition/lastPosition: 1-based positions in the sorted wildcard listing (0: no
-// limit); skipList: skipCount page numbers that sequential numbering passes over;
-// html: also write an HTML page beside the script.
-
-int RunConversion(int testMode, int firstPosition, int lastPosition, int skipCount, const uint16_t* skipList,
-                  int html);
+// Runs a job that passed CheckConversionJob. Messages, progress and the
+// question whether to stop go to the sink.
+int RunConversion(const ConversionJob& job, ConversionSink& sink);
 
 } // namespace engine

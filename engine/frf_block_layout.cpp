@@ -14,7 +14,7 @@ int ExpectSum(uint64_t sum, uint32_t n) {
 }
 
 // The first run table of version 10: runs that may carry a picture embedded in the text.
-int ReadVersion10Runs(FrfStream& s, uint32_t k, uint32_t n) {
+int ReadVersion10Runs(const FrfContext& context, FrfStream& s, uint32_t k, uint32_t n) {
     uint64_t sum = 0;
     for (uint32_t i = 0; i < k; ++i) {
         uint32_t length, picture;
@@ -31,7 +31,7 @@ int ReadVersion10Runs(FrfStream& s, uint32_t k, uint32_t n) {
         uint32_t size;
         FRF_TRY(ReadU32(s, size));
         s.Skip(size);
-        WritePictureNote("\nPicture in text (fnBlock_Unknow2)");
+        WritePictureNote(context, "\nPicture in text (fnBlock_Unknow2)");
     }
     return ExpectSum(sum, n);
 }
@@ -56,7 +56,7 @@ int ReadFirstRunTable(FrfContext& context, uint32_t n) {
     FRF_TRY(ReadU32(s, k));
     switch (context.info.version) {
     case 10:
-        return ReadVersion10Runs(s, k, n);
+        return ReadVersion10Runs(context, s, k, n);
     case 6:
         if (k != 1) return FRF_BAD_FORMAT;
         FRF_TRY(ExpectU32(s, n));
@@ -87,7 +87,7 @@ int ReadCountedRuns(FrfStream& s, uint32_t n, bool twoMarks) {
 }
 
 // Version 15: a third run table and what may be a picture inside a table cell.
-int ReadVersion15Tail(FrfStream& s, uint32_t n) {
+int ReadVersion15Tail(const FrfContext& context, FrfStream& s, uint32_t n) {
     FRF_TRY(ReadCountedRuns(s, n, false));
     FRF_TRY(ExpectU32(s, n));
     uint32_t m;
@@ -117,7 +117,7 @@ int ReadVersion15Tail(FrfStream& s, uint32_t n) {
     s.Skip(16ull * q);
     if (m == 3) {
         s.Skip(5);
-        WritePictureNote("\nPicture in table cell");
+        WritePictureNote(context, "\nPicture in table cell");
     }
     return FRF_OK;
 }
@@ -198,7 +198,7 @@ int ReadSecondRunTable(FrfContext& context, uint32_t n) {
     }
     default:
         FRF_TRY(ReadCountedRuns(s, n, true));
-        return context.info.version == 15 ? ReadVersion15Tail(s, n) : ReadVersion27Tail(s, n);
+        return context.info.version == 15 ? ReadVersion15Tail(context, s, n) : ReadVersion27Tail(s, n);
     }
 }
 

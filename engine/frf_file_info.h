@@ -2,15 +2,18 @@
 // and the state that all parsers of one work file share.
 #pragma once
 
+#include "conversion_job.h"
 #include "frf_stream.h"
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class ConversionSink;
 class ScriptWriter;
 
 struct FrfFileInfo {
@@ -24,13 +27,28 @@ struct FrfFileInfo {
     std::vector<uint8_t> frameTypes; // one kind per frame, in file order
 };
 
+// What the driver tells the parsers of one work file.
+struct FrfPageOptions {
+    int pageNumber = 1;     // the DjVu page the file's text goes to
+    int scaleNumerator = 0; // both 0: coordinates as read
+    int scaleDenominator = 0;
+    bool ignoreUnrecognized = false; // unknown sections are skipped, failures not reported
+    ImageNames imageNames = ImageNames::kNone;
+    std::FILE* pictures = nullptr;  // the picture-information dump; none: not written
+    ConversionSink* sink = nullptr; // messages; none: dropped
+};
+
 // Everything the parsers of one work file share, passed explicitly.
 struct FrfContext {
     FrfStream stream;
     FrfFileInfo info;
+    FrfPageOptions options;
     ScriptWriter* writer = nullptr; // receives the page; none: read only
     std::string workPath;           // as given to the driver; named in messages and the picture dump
     bool bInTableCell = false;      // set while a table cell's text is read
+
+    // printf-style message to the sink.
+    void Report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
 
 } // namespace engine

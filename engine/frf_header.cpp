@@ -1,10 +1,8 @@
 #include "frf_header.h"
 
 #include "checked_output.h"
-#include "engine_ui.h"
 #include "frf_fields.h"
 #include "frf_trace.h"
-#include "job_options.h"
 #include "lispgen.h"
 
 #include <cstdio>
@@ -20,10 +18,10 @@ bool IsKnownVersion(uint8_t version) {
 }
 
 // -pn1 prints the whole image path, -pn2 only its file name.
-void PrintImageName(const std::string& path) {
-    const JobOptions& job = Job();
-    if (!job.bPrintTiffPath && !job.bPrintTiffName) return;
-    std::string shown = job.bPrintTiffName ? ImageFileNameOnly(path) : path;
+void PrintImageName(const FrfContext& context, const std::string& path) {
+    const ImageNames names = context.options.imageNames;
+    if (names == ImageNames::kNone) return;
+    std::string shown = names == ImageNames::kFileNameOnly ? ImageFileNameOnly(path) : path;
     WriteOutput(stdout, shown + '\n');
     FlushOutput(stdout);
 }
@@ -40,7 +38,8 @@ int ReadNameList(FrfContext& context, int& step, int& content) {
         TracePrint("\nName #%d: %s", i + 1, context.info.names[i].c_str());
         // A version-27 header with exactly three names keeps the image path second; it is
         // printed at once, so a file cut inside the third name still shows it.
-        if (context.info.version == 27 && count == 3 && i == 1) PrintImageName(context.info.names[i]);
+        if (context.info.version == 27 && count == 3 && i == 1)
+            PrintImageName(context, context.info.names[i]);
     }
     if (count > 4) return FRF_BAD_FORMAT;
     TraceSection(s, 27, "\n\n *** Header: Begin ***", first, s.Position());
@@ -134,7 +133,7 @@ int ReadFlagSection(FrfContext& context, int& content) {
     uint8_t d;
     FRF_TRY(ReadU8(s, d));
     if (d != 0) {
-        if (!Job().bIgnoreUnrecognized) return FRF_BAD_FORMAT;
+        if (!context.options.ignoreUnrecognized) return FRF_BAD_FORMAT;
         s.Skip(2u * d);
         ++content;
     }
@@ -183,7 +182,7 @@ int ReadImageSection(FrfContext& context, int& content) {
         if (written == 0) return FRF_READ_FAILED;
         if (written == 1) return FRF_BAD_FORMAT;
         TracePrint("\nImage file name: %s", context.info.imageFileName.c_str());
-        PrintImageName(context.info.imageFileName);
+        PrintImageName(context, context.info.imageFileName);
         ++content;
     }
     return FRF_OK;
@@ -196,21 +195,15 @@ int32_t Int32At(const uint8_t* bytes) {
 }
 
 void StartPage(FrfContext& context) {
-    const JobOptions& job = Job();
+    const FrfPageOptions& options = context.options;
     ScriptWriter* writer = context.writer;
-    if (job.nScaleLo != 0 && job.nScaleHi != 0) {
-        if (writer != nullptr) writer->SetScale(job.nScaleLo, job.nScaleHi);
-        if (Ui().debugTrace != nullptr) {
-            char line[80];
-            std::snprintf(line, sizeof line, "\n Set scale: lo = %d, hi = %d", job.nScaleLo, job.nScaleHi);
-            Ui().debugTrace(line);
-        }
-    }
+    if (options.scaleNumerator != 0 && options.scaleDenominator != 0 && writer != nullptr)
+        writer->SetScale(options.scaleNumerator, options.scaleDenominator);
     if (writer != nullptr) {
         // The page image, for the writers that name it (hOCR, ALTO).
         const FrfFileInfo& info = context.info;
         writer->SetPageSource(info.version == 27 ? info.names[1] : info.imageFileName);
-        writer->BeginPage(job.nPageNumber, context.info.width, context.info.height);
+        writer->BeginPage(options.pageNumber, context.info.width, context.info.height);
     }
 }
 
@@ -252,7 +245,7 @@ int ReadFrfHeader(FrfContext& context, int& step) {
     FRF_TRY(ReadU8(s, version));
     info.version = version;
     if (!IsKnownVersion(version)) {
-        ReportMessage("\nUNKNOW VERSION for file %s", context.workPath.c_str());
+        context.Report("\nUNKNOW VERSION for file %s", context.workPath.c_str());
         return FRF_BAD_FORMAT;
     }
     TracePrint("\nFormat version: %d.%d", version / 10, version % 10);
@@ -271,8 +264,8 @@ int ReadFrfHeader(FrfContext& context, int& step) {
 
     // A page saved before recognition carries at most its name and a few bytes.
     if (content <= 1 && s.Remaining() <= 30) {
-        if (!Job().bIgnoreUnrecognized)
-            ReportMessage("\nEmpty file, not processed by FineReader, \"%s\" ", context.workPath.c_str());
+        if (!context.options.ignoreUnrecognized)
+            context.Report("\nEmpty file, not processed by FineReader, \"%s\" ", context.workPath.c_str());
         return FRF_BAD_FORMAT;
     }
 

@@ -53,12 +53,12 @@ int ReadPictureItems(FrfContext& context) {
     if (version == 27) s.Skip(16);
     uint32_t items;
     FRF_TRY(ReadU32(s, items));
-    WritePictureNote("\nPicture Frame v.15: items = %d, file = \"%s\"", static_cast<int>(items),
+    WritePictureNote(context, "\nPicture Frame v.15: items = %d, file = \"%s\"", static_cast<int>(items),
                      context.workPath.c_str());
     for (uint32_t i = 0; i < items; ++i) {
         uint32_t v[4];
         for (uint32_t& value : v) FRF_TRY(ReadU32(s, value));
-        WritePictureNote("\n    %d %d %d %d", static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
+        WritePictureNote(context, "\n    %d %d %d %d", static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
                          static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3]));
     }
     return version == 27 ? ReadVersion27PictureEnd(s) : FRF_OK;
@@ -84,7 +84,7 @@ int ReadPictureFrame(FrfContext& context, int /*frameNumber*/, int& step) {
         uint32_t n;
         FRF_TRY(ReadU32(s, n));
         s.Skip(16ull * n);
-        WritePictureNote("\nPicture Frame v.10");
+        WritePictureNote(context, "\nPicture Frame v.10");
     } else {
         FRF_TRY(ReadPictureItems(context));
     }

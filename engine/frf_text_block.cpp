@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "checked_output.h"
+#include "conversion_sink.h"
 #include "frf_fields.h"
 #include "frf_trace.h"
-#include "job_options.h"
 #include "lispgen.h"
 
 #include <cstdarg>
@@ -14,8 +14,17 @@
 
 namespace engine {
 
-void WritePictureNote(const char* format, ...) {
-    std::FILE* out = Job().fpPictures;
+void FrfContext::Report(const char* format, ...) {
+    if (options.sink == nullptr) return;
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatText(format, args);
+    va_end(args);
+    options.sink->Message(text);
+}
+
+void WritePictureNote(const FrfContext& context, const char* format, ...) {
+    std::FILE* out = context.options.pictures;
     if (out == nullptr) return;
     va_list args;
     va_start(args, format);
@@ -213,10 +222,10 @@ int ReadTextBlock(FrfContext& context, int frameNumber, int blockNumber) {
                 TraceSection(s, section.traceId, section.label, remembered, s.Position());
             continue;
         }
-        if (!Job().bIgnoreUnrecognized) {
-            ReportMessage(result == FRF_READ_FAILED ? "\nUnexpected End-Of-File" : "\nInvalid FRF format");
-            ReportMessage(" (%d:%d:%d) offset=%08lX", frameNumber, blockNumber, step,
-                          static_cast<unsigned long>(s.LastReadPosition()));
+        if (!context.options.ignoreUnrecognized) {
+            context.Report(result == FRF_READ_FAILED ? "\nUnexpected End-Of-File" : "\nInvalid FRF format");
+            context.Report(" (%d:%d:%d) offset=%08lX", frameNumber, blockNumber, step,
+                           static_cast<unsigned long>(s.LastReadPosition()));
             DumpBytes(s, remembered - 80, s.LastReadPosition(), s.Position() + 144, true);
         }
         return result;

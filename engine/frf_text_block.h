@@ -25,6 +25,7 @@ int ReadBlockMaskArray(FrfContext& context, uint32_t n, int& step);
 int ReadBlockLayout(FrfContext& context, int blockNumber, uint32_t n, int& step);
 
 // A line of the picture-information dump, when the dump stream is open.
-void WritePictureNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void WritePictureNote(const FrfContext& context, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 } // namespace engine

@@ -1,7 +1,5 @@
 #include "frf_trace.h"
 
-#include "engine_ui.h"
-
 #include <string>
 
 namespace engine {
@@ -9,7 +7,7 @@ namespace engine {
 void TraceSection(FrfStream&, int, const char*, int64_t, int64_t) {}
 
 void DumpBytes(const FrfStream& stream, int64_t first, int64_t mark, int64_t last, bool align) {
-    if (Ui().guiBuild || stream.OpenFailed()) return;
+    if (stream.OpenFailed()) return;
     if (first < 0) first = 0;
     if (last < 0) last = 0;
     if (align) {

@@ -15,8 +15,8 @@ __attribute__((format(printf, 1, 2))) inline void TracePrint(const char*, ...) {
 void TraceSection(FrfStream& stream, int sectionId, const char* label, int64_t first, int64_t last);
 
 // Hex dump of [first, last] around mark, to the trace. It peeks at the bytes, so
-// the stream reads on and reports offsets as if there had been no dump. The
-// desktop program's dump does nothing.
+// the stream reads on and reports offsets as if there had been no dump; both
+// programs make the same dump.
 void DumpBytes(const FrfStream& stream, int64_t first, int64_t mark, int64_t last, bool align);
 
 } // namespace engine

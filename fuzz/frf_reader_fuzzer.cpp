@@ -2,9 +2,9 @@
 // messages and the picture dump going to /dev/null. The script written is then
 // checked as djvused needs it (balanced, every coordinate in 0..32767, no empty
 // box); a script that would leave its page unreadable aborts like a crash.
+#include "conversion_sink.h"
 #include "frf_frames.h"
 #include "frf_result.h"
-#include "job_options.h"
 #include "lispgen.h"
 #include "script_shape.h"
 
@@ -14,10 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::FILE* sink = std::fopen("/dev/null", "w");
-    engine::JobOptions& job = engine::Job();
-    job.fpMessages = sink;
-    job.fpPictures = sink;
-    job.nPageNumber = 1;
+    engine::StreamSink messages(sink);
 
     char* scriptText = nullptr;
     size_t scriptSize = 0;
@@ -29,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::FrfContext context;
         context.writer = &writer;
         context.workPath = "fuzz.frf";
+        context.options.pictures = sink;
+        context.options.sink = &messages;
         context.stream.OpenMemory(std::span(data, size));
         engine::FrfPageStatus page = engine::ReadFrfPage(context);
         if (page.status == engine::FRF_OK)

@@ -6,7 +6,6 @@
 
 #include "alto_writer.h"
 #include "hocr_writer.h"
-#include "job_options.h"
 #include "lispgen.h"
 #include "script_shape.h"
 
@@ -19,7 +18,6 @@ using MarkupReader = bool (*)(std::span<const uint8_t> bytes, engine::OcrFileCon
 
 inline int FuzzMarkupReader(const uint8_t* data, size_t size, MarkupReader read) {
     static std::FILE* sink = std::fopen("/dev/null", "w");
-    engine::Job().fpMessages = sink;
 
     char* scriptText = nullptr;
     size_t scriptSize = 0;

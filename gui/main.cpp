@@ -2,9 +2,9 @@
 // title and runs the wizard frame until it closes.
 #include "app_errors.h"
 #include "debug_trace.h"
-#include "engine_ui.h"
 #include "ids/strings.h"
 #include "language_pack.h"
+#include "process_runner.h"
 #include "settings.h"
 #include "start_files.h"
 #include "wizard_frame.h"
@@ -14,21 +14,11 @@
 #include <QApplication>
 #include <QIcon>
 
-namespace {
-
-void TraceFromEngine(const char* text) {
-    gui::DebugTrace("%s", text);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lintava"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/1310.png")));
     gui::InstallOutOfMemoryHandler();
-    engine::Ui().guiBuild = true;
-    engine::Ui().debugTrace = TraceFromEngine;
     // The workflow pages that exist so far; the others show a placeholder page.
     modes::RegisterWorkflowPages();
 
@@ -42,6 +32,9 @@ int main(int argc, char** argv) {
     gui::WizardFrame frame;
     gui::OpenFilesAtStart(frame, QApplication::arguments());
     if (frame.runModal(nullptr) < 0) gui::FatalError(ids::text::kCannotInitialize);
+    // A tool left running by a cancelled burn ends with the program, so that no
+    // child outlives it.
+    tools::EndAbandonedChildren();
     gui::CloseDebugTrace();
     return 0;
 }

@@ -4,12 +4,12 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
+#include "conversion_job.h"
 #include "djvused_reason.h"
 #include "enter_folder.h"
 #include "file_filters.h"
 #include "ids/strings.h"
 #include "input_file_list.h"
-#include "job_options.h"
 #include "language_pack.h"
 #include "message_format.h"
 #include "own_script.h"
@@ -401,6 +401,18 @@ void BatchModePage::message(int textId, int captionId, unsigned icon, int focusI
     if (focusId != 0) focus(focusId);
 }
 
+engine::ConversionJob BatchModePage::projectJob(const std::string& outputPath) const {
+    const gui::BatchSettings& s = gui::AppSettings().batch;
+    engine::ConversionJob job = engine::ProjectJob(s.szProjPath);
+    job.firstPage = 1; // each book's script starts at its page 1
+    job.ignoreUnrecognized = s.bIgnore != 0;
+    job.joinHyphens = s.bHyph == 0;
+    job.textLevel = s.nOcrType;
+    job.directUtf8 = s.bDirectUtf8 != 0;
+    job.outputPath = outputPath;
+    return job;
+}
+
 int BatchModePage::projectPages(const std::string& folder) const {
     const engine::InputFileList files(folder + "/" + engine::ProjectPagePattern(folder), 0, 0);
     return files.Ok() ? files.Count() : -1;
@@ -419,14 +431,12 @@ void BatchModePage::testProject() {
         message(ids::text::kNoWorkFiles, ids::text::kErrorCaption, platform::MbIconError, kProject);
         return;
     }
-    engine::SetTextLevel(s.nOcrType);
-    if (!engine::SetJobOptions(1, 1, s.bIgnore, s.bHyph, s.szProjPath, s.szOutputPath, 0, 0, s.bDirectUtf8))
-        return;
-    int result = 0;
-    if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), startPage_, 0, 1, 1,
-                            &result, 0, nullptr, 0) == 0 &&
-        result == 0)
-        ShowProjectChecked(LastRunPages());
+    ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem), projectJob(s.szOutputPath), true,
+                           true};
+    test.job.firstPosition = startPage_;
+    if (!CheckJob(test.job)) return;
+    const ConversionOutcome outcome = RunConversionDialog(this, test);
+    if (!outcome.interrupted && outcome.result == 0) ShowProjectChecked(outcome.pages);
 }
 
 void BatchModePage::process() {
@@ -474,14 +484,12 @@ void BatchModePage::process() {
     const std::string working = save ? s.szOutputPath : tools::TemporaryFolder();
 
     if (s.bTest) {
-        engine::SetTextLevel(s.nOcrType);
-        if (!engine::SetJobOptions(1, 1, s.bIgnore, s.bHyph, s.szProjPath, working, 0, 0, s.bDirectUtf8))
-            return;
-        int result = 0;
-        if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), startPage_, 0, 1, 1,
-                                &result, 0, nullptr, 0) != 0 ||
-            result != 0)
-            return;
+        ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem), projectJob(working), true,
+                               true};
+        test.job.firstPosition = startPage_;
+        if (!CheckJob(test.job)) return;
+        const ConversionOutcome outcome = RunConversionDialog(this, test);
+        if (outcome.interrupted || outcome.result != 0) return;
     }
 
     acceptDrops(false);
@@ -504,25 +512,27 @@ void BatchModePage::process() {
         // the same name); saved, it takes the book's name at the end.
         const std::string kept = working + "/" + name + ".txt";
         OwnScript script(working);
-        engine::SetTextLevel(s.nOcrType);
+        ConversionRequest request{name, projectJob(script.Path()), false, false};
+        engine::ConversionJob& job = request.job;
+        job.scaleNumerator = entry.scaleNumerator;
+        job.scaleDenominator = entry.scaleDenominator;
+        job.firstPosition = static_cast<int>(cursor);
+        job.lastPosition = job.firstPosition + pages - 1;
+        job.skippedPages = entry.missingPages;
+        job.html = save && s.bGenHtml;
         if (script.Path().empty()) {
             platform::MessageBox(this,
                                  tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
                                                       {kept, tools::SystemReason(errno)}),
                                  gui::LangText2(ids::text::kErrorCaption),
                                  platform::MbOk | platform::MbIconError);
-        } else if (engine::SetJobOptions(1, 0, s.bIgnore, s.bHyph, s.szProjPath, script.Path(),
-                                         entry.scaleNumerator, entry.scaleDenominator, s.bDirectUtf8)) {
-            int result = 0;
-            const int first = static_cast<int>(cursor);
-            const int returned = RunConversionDialog(this, name, first, first + pages - 1, 0, 0, &result,
-                                                     static_cast<int>(entry.missingPages.size()),
-                                                     entry.missingPages.data(), save && s.bGenHtml);
-            stopped = returned != 0;
-            const bool converted = returned == 0 && result == 0;
+        } else if (CheckJob(job)) {
+            const ConversionOutcome outcome = RunConversionDialog(this, request);
+            stopped = outcome.interrupted;
+            const bool converted = !outcome.interrupted && outcome.result == 0;
             if (converted) {
                 ++summary.books;
-                summary.pages += LastRunPages();
+                summary.pages += outcome.pages;
             } else if (!stopped) {
                 ++summary.failures;
             }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "batch_book.h"
+#include "conversion_job.h"
 #include "ids/controls.h"
 #include "wizard_page.h"
 
@@ -92,6 +93,8 @@ class BatchModePage : public gui::WizardPage {
     void process();
     // The number of work files of the project; -1 when it cannot be listed.
     int projectPages(const std::string& folder) const;
+    // The job of the page's choices for the project, writing to outputPath.
+    engine::ConversionJob projectJob(const std::string& outputPath) const;
     int ocrLevel() const;
     void acceptDrops(bool on);
     void message(int textId, int captionId, unsigned icon, int focusId = 0);

@@ -1,12 +1,12 @@
 #include "conversion_dialog.h"
 
-#include "dialog.h"
+#include "conversion_sink.h"
 #include "driver.h"
-#include "engine_ui.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
+#include "prompter.h"
 
 #include <QColor>
 
@@ -26,171 +26,145 @@ enum Control : int {
 // Posted to itself once the window is on screen: the work starts then.
 constexpr int kStartCommand = 0x3E00;
 
-class ConversionDialog;
-
-// One such dialog is open at a time; the engine's callbacks reach it here.
-struct RunState {
-    ConversionDialog* dialog = nullptr;
-    std::string fileLine;
-    int firstPosition = 0, lastPosition = 0;
-    int testBefore = 0, testOnly = 0;
-    int* result = nullptr;
-    int skipCount = 0;
-    const uint16_t* skipList = nullptr;
-    int html = 0;
-    int stopped = 0;
-    int widestLine = 0;
-    int pagesSeen = 0; // pages the engine stepped through in the current pass
-} run;
-
-class ConversionDialog : public platform::Dialog {
-  public:
-    ConversionDialog() : Dialog(1225) {}
-
-    void onInit() override {
-        gui::ApplyToDialog(*this, "process_DLG");
-        enable(kStop, true);
-        enable(kExit, false);
-        run.stopped = 0;
-        run.widestLine = 0;
-        setText(kFileLine, run.fileLine);
-        postCommand(kStartCommand);
-        focus(kStop);
-    }
-
-    void onCommand(int id, int code) override {
-        if (id == kStartCommand) {
-            start();
-        } else if (id == kStop && code == platform::Clicked) {
-            run.stopped = 1;
-            enable(kStop, false);
-            enable(kExit, true);
-        } else if ((id == kExit || id == platform::IdOk) && code == platform::Clicked) {
-            // Escape and the close box send this too: while a pass runs the
-            // driver is inside this dialog, so only Stop may end it then.
-            if (isEnabled(kExit)) endDialog(1);
-        }
-    }
-
-    void addLine(const char* text) {
-        listAdd(kErrorList, text);
-        const int width = textWidth(kErrorList, text);
-        if (width > run.widestLine) {
-            run.widestLine = width * 8 / dialogBaseUnitX();
-            listSetHorizontalExtent(kErrorList, run.widestLine + 5);
-        }
-    }
-
-    void setTotal(int total) {
-        progressSetRange(kProgress, 0, total);
-        progressSetStep(kProgress, 1);
-    }
-
-    void stepIt() { progressStepIt(kProgress); }
-
-  private:
-    int pass(int testMode, int statusId, const QColor& colour) {
-        setText(kStatus, gui::LangText(statusId));
-        progressSetBarColour(kProgress, colour);
-        enable(kStop, true);
-        run.pagesSeen = 0;
-        const int driverResult =
-            testMode ? engine::RunConversion(1, run.firstPosition, run.lastPosition, 0, nullptr, 0)
-                     : engine::RunConversion(0, run.firstPosition, run.lastPosition, run.skipCount,
-                                             run.skipList, run.html);
-        enable(kStop, false);
-        progressSetPos(kProgress, 0);
-        return driverResult;
-    }
-
-    void start() {
-        int& result = *run.result;
-        int driverResult = 0;
-        if (run.testBefore) {
-            driverResult = pass(1, ids::text::kTesting, QColor(255, 0, 0));
-            result = listCount(kErrorList);
-        }
-        if (run.testOnly || result != 0 || driverResult != 0 || run.stopped) {
-            if (result == 0) endDialog(0);
-            enable(kExit, true);
-            if (!run.stopped && (result != 0 || driverResult != 0)) result = 1;
-            return;
-        }
-        driverResult = pass(0, ids::text::kExtractingOcr, QColor(0, 0, 255));
-        if (driverResult != 0) {
-            run.stopped = 1;
-            result = 1;
-        }
-        endDialog(0);
-    }
-};
-
-void ReportToList(const char* text) {
-    if (run.dialog != nullptr) run.dialog->addLine(text);
-    gui::PumpMessages();
+void ShowFailure(const std::string& text) {
+    platform::MessageBox(nullptr, text, gui::LangText2(ids::text::kErrorCaption),
+                         platform::MbOk | platform::MbIconError);
 }
 
-// Puts the engine's callbacks in place for one dialog and back afterwards.
-class EngineCallbacks {
+// The engine's messages go to the dialog's error list, one line each; a run that
+// cannot start is shown in a box; each file steps the progress bar, and Stop
+// ends the run before the next file.
+class DialogSink : public engine::ConversionSink {
   public:
-    explicit EngineCallbacks(ConversionDialog& dialog) : saved_(engine::Ui()) {
-        run.dialog = &dialog;
-        engine::Ui().reportMessage = ReportToList;
-        engine::Ui().setPageTotal = SetPageTotal;
-        engine::Ui().stepPage = StepPage;
+    explicit DialogSink(ConversionDialog& dialog) : dialog_(dialog) {}
+
+    void Message(const std::string& text) override {
+        dialog_.addLine(engine::OneLine(text));
+        gui::PumpMessages();
     }
-    ~EngineCallbacks() {
-        engine::Ui() = saved_;
-        run.dialog = nullptr;
+    void Failure(const std::string& text) override { ShowFailure(text); }
+    void Progress(int file, int files) override {
+        if (file == 0) {
+            if (files > 0) dialog_.setTotal(files);
+            return;
+        }
+        gui::PumpMessages();
+        running_ = dialog_.stepFile();
     }
+    bool Cancelled() override { return !running_; }
 
   private:
-    engine::EngineUi saved_;
+    ConversionDialog& dialog_;
+    bool running_ = true;
 };
 
 } // namespace
 
-void AddErrorLine(char* text) {
+bool CheckJob(engine::ConversionJob& job) {
+    std::string problem;
+    if (engine::CheckConversionJob(job, problem)) return true;
+    ShowFailure(problem);
+    return false;
+}
+
+void ConversionDialog::onInit() {
+    gui::ApplyToDialog(*this, "process_DLG");
+    enable(kStop, true);
+    enable(kExit, false);
+    stopped_ = false;
+    widestLine_ = 0;
+    setText(kFileLine, request_.fileLine);
+    postCommand(kStartCommand);
+    focus(kStop);
+}
+
+void ConversionDialog::onCommand(int id, int code) {
+    if (id == kStartCommand) {
+        start();
+    } else if (id == kStop && code == platform::Clicked) {
+        stopped_ = true;
+        enable(kStop, false);
+        enable(kExit, true);
+    } else if ((id == kExit || id == platform::IdOk) && code == platform::Clicked) {
+        // Escape and the close box send this too: while a pass runs the
+        // driver is inside this dialog, so only Stop may end it then.
+        if (isEnabled(kExit)) endDialog(1);
+    }
+}
+
+void ConversionDialog::addErrorLine(char* text) {
     for (char* c = std::strchr(text, '\n'); c != nullptr; c = std::strchr(c, '\n')) *c = ' ';
-    ReportToList(text);
-}
-
-void SetPageTotal(int total) {
-    if (total > 0 && run.dialog != nullptr) run.dialog->setTotal(total);
-}
-
-int StepPage() {
+    addLine(text);
     gui::PumpMessages();
-    if (run.dialog != nullptr) run.dialog->stepIt();
-    ++run.pagesSeen;
-    return run.stopped ? 0 : 1;
 }
 
-int LastRunPages() {
-    return run.pagesSeen;
+void ConversionDialog::addLine(const std::string& text) {
+    listAdd(kErrorList, text);
+    const int width = textWidth(kErrorList, text);
+    if (width > widestLine_) {
+        widestLine_ = width * 8 / dialogBaseUnitX();
+        listSetHorizontalExtent(kErrorList, widestLine_ + 5);
+    }
 }
 
-int RunConversionDialog(platform::Dialog* owner, const std::string& fileLine, int firstPosition,
-                        int lastPosition, int testBefore, int testOnly, int* result, int skipCount,
-                        const uint16_t* skipList, int html) {
-    *result = 0;
-    run = RunState{};
-    run.fileLine = fileLine;
-    run.firstPosition = firstPosition;
-    run.lastPosition = lastPosition;
-    run.testBefore = testBefore;
-    run.testOnly = testOnly;
-    run.result = result;
-    run.skipCount = skipCount;
-    run.skipList = skipList;
-    run.html = html;
+void ConversionDialog::setTotal(int total) {
+    progressSetRange(kProgress, 0, total);
+    progressSetStep(kProgress, 1);
+}
 
-    ConversionDialog dialog;
-    EngineCallbacks callbacks(dialog);
+bool ConversionDialog::stepFile() {
+    progressStepIt(kProgress);
+    ++outcome_.pages;
+    return !stopped_;
+}
+
+int ConversionDialog::pass(bool testMode, int statusId, const QColor& colour) {
+    setText(kStatus, gui::LangText(statusId));
+    progressSetBarColour(kProgress, colour);
+    enable(kStop, true);
+    outcome_.pages = 0;
+    engine::ConversionJob job = request_.job;
+    job.testOnly = testMode;
+    if (testMode) {
+        job.skippedPages.clear();
+        job.html = false;
+    }
+    DialogSink sink(*this);
+    const int driverResult = engine::RunConversion(job, sink);
+    enable(kStop, false);
+    progressSetPos(kProgress, 0);
+    return driverResult;
+}
+
+void ConversionDialog::start() {
+    int& result = outcome_.result;
+    int driverResult = 0;
+    if (request_.testBefore) {
+        driverResult = pass(true, ids::text::kTesting, QColor(255, 0, 0));
+        result = listCount(kErrorList);
+    }
+    if (request_.testOnly || result != 0 || driverResult != 0 || stopped_) {
+        if (result == 0) endDialog(0);
+        enable(kExit, true);
+        if (!stopped_ && (result != 0 || driverResult != 0)) result = 1;
+        return;
+    }
+    driverResult = pass(false, ids::text::kExtractingOcr, QColor(0, 0, 255));
+    if (driverResult != 0) {
+        stopped_ = true;
+        result = 1;
+    }
+    endDialog(0);
+}
+
+ConversionOutcome RunConversionDialog(platform::Dialog* owner, const ConversionRequest& request) {
+    ConversionDialog dialog(request);
     const int code = dialog.runModal(owner);
+    ConversionOutcome outcome = dialog.outcome();
     // A dialog that could not open has converted nothing: never report that as success.
-    if (code < 0) *result = 1;
-    return (code != 0 || run.stopped) ? 1 : 0;
+    if (code < 0) outcome.result = 1;
+    outcome.interrupted = code != 0 || dialog.stopped();
+    return outcome;
 }
 
 } // namespace modes

@@ -3,32 +3,62 @@
 // messages, then the conversion pass, with a progress bar and Stop.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "conversion_job.h"
+#include "dialog.h"
 
-namespace platform {
-class Dialog;
-}
+#include <string>
 
 namespace modes {
 
-// Runs the dialog modally. firstPosition/lastPosition: 1-based positions in the
-// project's sorted work-file listing (0: no limit). testOnly is only set with
-// testBefore. The skip list and the HTML flag reach the conversion pass only.
-// *result is 0 when the run went through, 1 when it failed (or, after a Stop in
-// the test pass, the number of listed lines). Returns 1 when the user left with
-// Exit or the run was stopped, else 0; callers go on only when both are 0.
-int RunConversionDialog(platform::Dialog* owner, const std::string& fileLine, int firstPosition,
-                        int lastPosition, int testBefore, int testOnly, int* result, int skipCount,
-                        const uint16_t* skipList, int html);
+// What a page asks the dialog to run.
+struct ConversionRequest {
+    std::string fileLine; // the line above the progress bar
+    // The conversion pass; a test pass reads the same files without skipped pages or HTML.
+    engine::ConversionJob job;
+    bool testBefore = false; // a test pass first
+    bool testOnly = false;   // only the test pass (with testBefore)
+};
 
-// The pages (work files) the last pass of the last run went through.
-int LastRunPages();
+struct ConversionOutcome {
+    // 0 when the run went through, 1 when it failed (or, after a Stop in the
+    // test pass, the number of listed lines).
+    int result = 0;
+    // The user left with Exit or the run was stopped; callers go on only when
+    // this is false and result is 0.
+    bool interrupted = false;
+    int pages = 0; // the work files the last pass went through
+};
 
-// The engine's callbacks while the dialog is open (no effect otherwise).
-// AddErrorLine turns line feeds into blanks in place and lists the text.
-void AddErrorLine(char* text);
-void SetPageTotal(int total);
-int StepPage(); // 0 once Stop was pressed
+// Runs the dialog modally over the request.
+ConversionOutcome RunConversionDialog(platform::Dialog* owner, const ConversionRequest& request);
+
+// Whether the job can run; if not, the reason is shown in a box.
+bool CheckJob(engine::ConversionJob& job);
+
+class ConversionDialog : public platform::Dialog {
+  public:
+    explicit ConversionDialog(const ConversionRequest& request) : Dialog(1225), request_(request) {}
+
+    void onInit() override;
+    void onCommand(int id, int code) override;
+
+    // Lists a message; line feeds become blanks in place.
+    void addErrorLine(char* text);
+    void addLine(const std::string& text);
+    void setTotal(int total);
+    // Steps the progress bar for a file; false once Stop was pressed.
+    bool stepFile();
+    bool stopped() const { return stopped_; }
+    const ConversionOutcome& outcome() const { return outcome_; }
+
+  private:
+    int pass(bool testMode, int statusId, const QColor& colour);
+    void start();
+
+    const ConversionRequest& request_;
+    ConversionOutcome outcome_;
+    bool stopped_ = false;
+    int widestLine_ = 0;
+};
 
 } // namespace modes

@@ -2,15 +2,11 @@
 
 #include "run_summary.h"
 
-#include "book_text_extraction.h"
-#include "djvused_keeping_alive.h"
-#include "text_layer_html.h"
-#include "text_layer_layout.h"
+#include "book_extraction.h"
 
-#include "alto_writer.h"
-#include "djvused_reason.h"
-#include "hocr_writer.h"
-#include "work_files.h"
+#include "message_format.h"
+#include "parallel_runs.h"
+#include "pump_wait.h"
 
 #include "choosers.h"
 #include "configure_zip.h"
@@ -37,24 +33,9 @@ using namespace ids::extract_page;
 
 constexpr int kAnimationId = 1012;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// "<folder>/<name><ending>".
-std::string OutputFile(const std::string& folder, const std::string& name, const char* ending) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + name + ending;
-}
-
-// The converter's report without the blank lines around it.
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of("\n\r ");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of("\n\r ") - first + 1);
-}
+// The longest the GUI thread waits before it looks again at the runs; the wait
+// ends at once when a book is done.
+constexpr int kPollMilliseconds = 100;
 
 } // namespace
 
@@ -152,13 +133,25 @@ void ExtractPage::onCommand(int id, int code) {
 
 int ExtractPage::OnProcessExtract() {
     readControls();
-    const std::string outputFolder = gui::AppSettings().extract.szOutputPath;
+    const gui::ExtractSettings& settings = gui::AppSettings().extract;
+    const std::string outputFolder = settings.szOutputPath;
     if (!gui::EnterFolder(outputFolder)) {
         platform::MessageBox(this, gui::LangText(ids::text::kOutputFolderMissing),
                              gui::LangText2(ids::text::kErrorCaption),
                              platform::MbOk | platform::MbIconError);
         return 0;
     }
+    ExtractOptions options;
+    options.outputFolder = outputFolder;
+    if (isChecked(kPageRange)) {
+        options.firstPage = intValue(kFromPage);
+        options.lastPage = intValue(kToPage);
+    }
+    options.html = settings.bConvertHtml != 0;
+    options.hocr = settings.bWriteHocr != 0;
+    options.alto = settings.bWriteAlto != 0;
+    const int jobs = gui::KeepParallelJobs(*this, kParallelJobs);
+
     acceptFrameDrops(false);
     busy_ = true;
     updateControls();
@@ -171,27 +164,68 @@ int ExtractPage::OnProcessExtract() {
     progressSetPos(kProgress, 0);
     setText(kStatusLine, "");
 
+    // The books are extracted on threads of their own, at most `jobs` at once;
+    // their messages and counts are taken in the order of the list.
+    std::vector<std::string> paths, names;
+    for (int i = 0; i < books; ++i) {
+        paths.push_back(bookPath(i));
+        names.push_back(bookName(i));
+    }
+    std::vector<BookExtraction> results(paths.size());
+    tools::ParallelRuns runs(static_cast<std::size_t>(jobs));
+    std::size_t added = 0;
+    bool stopping = false, toolMissing = false;
+    // A book is handed to the threads only when one is free for it, so that Exit
+    // (or a missing djvused) starts no further book: the books in hand are
+    // finished and the run ends with no djvused left running.
+    auto addBooks = [&] {
+        while (added < paths.size() && runs.UnfinishedCount() < static_cast<std::size_t>(jobs)) {
+            if (runAbandoned()) stopping = true;
+            if (stopping) return;
+            const std::size_t i = added++;
+            if (runs.AllTaken()) setText(kStatusLine, names[i]);
+            runs.Add([&, i](const tools::CancelToken& cancel) {
+                results[i] =
+                    ExtractBookFiles(options, paths[i], names[i], DjvusedRunWithToken(cancel), &cancel);
+            });
+        }
+    };
+
     int result = 1;
     RunSummary summary{0, -1, 0, 0};
-    for (int i = 0; i < books && !runAbandoned(); ++i) {
-        setText(kStatusLine, bookName(i));
-        bool toolMissing = false;
-        if (extractBook(i, toolMissing)) {
-            ++summary.books;
-            const gui::ExtractSettings& written = gui::AppSettings().extract;
-            // The text file, and the HTML, hOCR and ALTO files asked for.
-            summary.filesWritten += 1 + written.bConvertHtml + written.bWriteHocr + written.bWriteAlto;
-        } else {
-            result = 0;
-            ++summary.failures;
+    addBooks();
+    while (!runs.AllTaken()) {
+        tools::PumpMessagesWhileRunning(runs, kPollMilliseconds);
+        while (auto finished = runs.Take()) {
+            const std::size_t i = finished->number;
+            const BookExtraction& book = results[i];
+            if (finished->end == tools::JobEnd::NotStarted || book.cancelled) continue;
+            for (const ExtractFailure& failure : book.failures) noteFailure(failure);
+            if (!book.htmlPath.empty() && settings.bZipHtml) {
+                const gui::CommonSettings& common = gui::AppSettings().common;
+                if (!common.szWzipPath.empty() && !common.szWzipExt.empty())
+                    tools::CompressHtml(this, book.htmlPath);
+            }
+            if (book.whole && finished->end == tools::JobEnd::Ran) {
+                ++summary.books;
+                // The text file, and the HTML, hOCR and ALTO files asked for.
+                summary.filesWritten += 1 + options.html + options.hocr + options.alto;
+            } else {
+                result = 0;
+                ++summary.failures;
+            }
+            if (book.toolMissing && !toolMissing) {
+                // Without djvused no other book can be read: the run ends here.
+                toolMissing = true;
+                stopping = true;
+                platform::MessageBox(this, gui::LangText(ids::text::kDjvusedMissing),
+                                     gui::LangText2(ids::text::kErrorCaption),
+                                     platform::MbOk | platform::MbIconError);
+            }
+            progressSetPos(kProgress, static_cast<int>(i) + 1);
+            if (i + 1 < added && !stopping) setText(kStatusLine, names[i + 1]);
         }
-        if (toolMissing) {
-            platform::MessageBox(this, gui::LangText(ids::text::kDjvusedMissing),
-                                 gui::LangText2(ids::text::kErrorCaption),
-                                 platform::MbOk | platform::MbIconError);
-            break;
-        }
-        progressSetPos(kProgress, i + 1);
+        addBooks();
     }
 
     animationStop(kAnimation);
@@ -208,160 +242,26 @@ int ExtractPage::OnProcessExtract() {
     return result;
 }
 
-bool ExtractPage::extractBook(int index, bool& toolMissing) {
-    const gui::ExtractSettings& settings = gui::AppSettings().extract;
-    const std::string name = bookName(index);
-    const std::string book = bookPath(index);
-    const std::string textPath = OutputFile(settings.szOutputPath, name, ".txt");
-    int firstPage = 1, lastPage = INT_MAX;
-    if (isChecked(kPageRange)) {
-        firstPage = intValue(kFromPage);
-        lastPage = intValue(kToPage);
-    }
-
-    // The text is written under a name of its own and takes the file's name only
-    // when it is complete: a failure or a crash never leaves half a file there.
-    tools::WorkFile work(tools::FolderOf(textPath), ".txt");
-    if (work.Path().empty()) {
-        noteFailure(ids::text::kCannotWriteFile, {textPath, tools::SystemReason(errno)});
-        return false;
-    }
-    BookTextProblems problems;
-    int written = kBookTextWriteFailed;
-    {
-        File file(std::fopen(work.Path().c_str(), "wb"));
-        if (!file) {
-            noteFailure(ids::text::kCannotWriteFile, {textPath, tools::SystemReason(errno)});
-            return false;
-        }
-        written = WriteBookTextFile(RunDjvusedKeepingAlive, book, firstPage, lastPage, file.get(),
-                                    ExtractWay::OneRun, nullptr, kBookTextOutputLimit, &problems);
-        if (std::fclose(file.release()) != 0 && written == kBookTextWritten) {
-            written = kBookTextWriteFailed;
-            problems.reason = tools::SystemReason(errno);
-        }
-    }
-    switch (written) {
-    case kBookTextToolMissing:
-        toolMissing = true;
-        return false;
-    case kBookTextUnreadable:
-        noteFailure(ids::text::kCannotReadBook, {book, problems.reason});
-        return false;
-    case kBookTextWriteFailed:
-        noteFailure(ids::text::kCannotWriteFile, {textPath, problems.reason});
-        return false;
-    default:
+void ExtractPage::noteFailure(const ExtractFailure& failure) {
+    int textId = ids::text::kCannotWriteFile;
+    switch (failure.problem) {
+    case ExtractProblem::CannotWriteFile:
+        textId = ids::text::kCannotWriteFile;
+        break;
+    case ExtractProblem::CannotReadBook:
+        textId = ids::text::kCannotReadBook;
+        break;
+    case ExtractProblem::PagesNotRead:
+        textId = ids::text::kPagesNotRead;
+        break;
+    case ExtractProblem::HtmlConversionFailed:
+        textId = ids::text::kHtmlConversionFailed;
+        break;
+    case ExtractProblem::MarkupConversionFailed:
+        textId = ids::text::kMarkupConversionFailed;
         break;
     }
-    if (!work.Commit(textPath)) {
-        noteFailure(ids::text::kCannotWriteFile, {textPath, tools::SystemReason(errno)});
-        return false;
-    }
-    bool whole = problems.unreadPages.empty();
-    if (!whole)
-        noteFailure(ids::text::kPagesNotRead, {PageListText(problems.unreadPages), book, problems.reason});
-
-    if (settings.bConvertHtml) {
-        const std::string htmlPath = OutputFile(settings.szOutputPath, name, ".html");
-        const gui::CommonSettings& common = gui::AppSettings().common;
-        if (!writeHtml(textPath, htmlPath, name))
-            whole = false;
-        else if (settings.bZipHtml && !common.szWzipPath.empty() && !common.szWzipExt.empty())
-            tools::CompressHtml(this, htmlPath);
-    }
-    if (settings.bWriteHocr &&
-        !writeMarkup(textPath, OutputFile(settings.szOutputPath, name, ".hocr"), name, Markup::Hocr))
-        whole = false;
-    if (settings.bWriteAlto &&
-        !writeMarkup(textPath, OutputFile(settings.szOutputPath, name, ".xml"), name, Markup::Alto))
-        whole = false;
-    return whole;
-}
-
-bool ExtractPage::writeHtml(const std::string& textPath, const std::string& htmlPath,
-                            const std::string& name) {
-    File text(std::fopen(textPath.c_str(), "rb"));
-    if (!text) {
-        noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});
-        return false;
-    }
-    tools::WorkFile work(tools::FolderOf(htmlPath), ".html");
-    File html(work.Path().empty() ? nullptr : std::fopen(work.Path().c_str(), "wb"));
-    if (!html) {
-        noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});
-        return false;
-    }
-    // The converter's report goes into the message, not to a console nobody reads.
-    char* report = nullptr;
-    std::size_t reportSize = 0;
-    std::FILE* errors = open_memstream(&report, &reportSize);
-    const int converted = ConvertTextLayerToHtml(text.get(), html.get(), name, errors ? errors : stderr);
-    if (errors) std::fclose(errors);
-    const std::string reportText = report ? std::string(report, reportSize) : std::string();
-    std::free(report);
-    const bool writeError = std::ferror(html.get()) != 0;
-    const int closeError = std::fclose(html.release()) != 0 ? errno : 0;
-    if (writeError || closeError != 0) {
-        noteFailure(ids::text::kCannotWriteFile,
-                    {htmlPath, tools::SystemReason(closeError != 0 ? closeError : EIO)});
-        return false;
-    }
-    if (converted != 0) {
-        noteFailure(ids::text::kHtmlConversionFailed, {textPath, Trimmed(reportText)});
-        return false;
-    }
-    if (!work.Commit(htmlPath)) {
-        noteFailure(ids::text::kCannotWriteFile, {htmlPath, tools::SystemReason(errno)});
-        return false;
-    }
-    return true;
-}
-
-bool ExtractPage::writeMarkup(const std::string& textPath, const std::string& path, const std::string& name,
-                              Markup markup) {
-    File text(std::fopen(textPath.c_str(), "rb"));
-    if (!text) {
-        noteFailure(ids::text::kCannotWriteFile, {path, tools::SystemReason(errno)});
-        return false;
-    }
-    tools::WorkFile work(tools::FolderOf(path), markup == Markup::Hocr ? ".hocr" : ".xml");
-    File out(work.Path().empty() ? nullptr : std::fopen(work.Path().c_str(), "wb"));
-    if (!out) {
-        noteFailure(ids::text::kCannotWriteFile, {path, tools::SystemReason(errno)});
-        return false;
-    }
-    char* report = nullptr;
-    std::size_t reportSize = 0;
-    std::FILE* errors = open_memstream(&report, &reportSize);
-    int converted = 0;
-    if (markup == Markup::Hocr) {
-        engine::HocrWriter writer(out.get());
-        converted = ConvertTextLayerToLayout(text.get(), writer, name, errors ? errors : stderr);
-    } else {
-        engine::AltoWriter writer(out.get());
-        converted = ConvertTextLayerToLayout(text.get(), writer, name, errors ? errors : stderr);
-    }
-    if (errors) std::fclose(errors);
-    const std::string reportText = report ? std::string(report, reportSize) : std::string();
-    std::free(report);
-    const bool writeError = std::ferror(out.get()) != 0;
-    const int closeError = std::fclose(out.release()) != 0 ? errno : 0;
-    if (writeError || closeError != 0) {
-        noteFailure(ids::text::kCannotWriteFile,
-                    {path, tools::SystemReason(closeError != 0 ? closeError : EIO)});
-        return false;
-    }
-    if (converted != 0) {
-        noteFailure(ids::text::kMarkupConversionFailed,
-                    {markup == Markup::Hocr ? "hOCR" : "ALTO", textPath, Trimmed(reportText)});
-        return false;
-    }
-    if (!work.Commit(path)) {
-        noteFailure(ids::text::kCannotWriteFile, {path, tools::SystemReason(errno)});
-        return false;
-    }
-    return true;
+    failures_.push_back(tools::FormatMessage(gui::LangText(textId), failure.values));
 }
 
 } // namespace modes

@@ -3,6 +3,7 @@
 // converted to HTML and compressed, and written as hOCR and ALTO.
 #pragma once
 
+#include "book_extraction.h"
 #include "book_list_page.h"
 
 #include <string>
@@ -27,15 +28,8 @@ class ExtractPage : public BookListPage {
     void showOptions(bool on);
     void enableRangeFields();
     void enableCompression();
-    // Writes the book's text file and, when asked, its HTML; false when the book failed.
-    // Sets `toolMissing` when djvused could not be started.
-    bool extractBook(int index, bool& toolMissing);
-    // Converts the text file into the HTML file; false (and noted) when it failed.
-    bool writeHtml(const std::string& textPath, const std::string& htmlPath, const std::string& name);
-    enum class Markup { Hocr, Alto };
-    // Writes the text file's pages as hOCR or ALTO; false (and noted) when it failed.
-    bool writeMarkup(const std::string& textPath, const std::string& path, const std::string& name,
-                     Markup markup);
+    // Adds a book's failure to the run's error box.
+    void noteFailure(const ExtractFailure& failure);
 };
 
 } // namespace modes

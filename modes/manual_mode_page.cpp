@@ -4,13 +4,13 @@
 #include "choosers.h"
 #include "configure_zip.h"
 #include "conversion_dialog.h"
+#include "conversion_job.h"
 #include "djvused_reason.h"
 #include "driver.h"
 #include "enter_folder.h"
 #include "file_filters.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
-#include "job_options.h"
 #include "language_pack.h"
 #include "message_format.h"
 #include "own_script.h"
@@ -266,14 +266,16 @@ void ManualModePage::process() {
         return;
     }
     acceptDrops(false);
-    int result = 0, returned = 1;
-    if (engine::SetJobOptions(fields.djvuStartPage, settings.bTest, settings.bIgnore, settings.bHyph,
-                              settings.szWorkPath, script.Path(), 0, 0, 1)) {
-        returned = RunConversionDialog(this, fields.djvuPath, first, last, 1, 0, &result, 0, nullptr,
-                                       settings.bGenHtml);
-    }
+    ConversionRequest request{fields.djvuPath, projectJob(fields.djvuStartPage, script.Path()), true, false};
+    request.job.directUtf8 = true; // the conversion translates UTF-8 directly whatever the page's field says
+    request.job.firstPosition = first;
+    request.job.lastPosition = last;
+    request.job.html = settings.bGenHtml != 0;
+    ConversionOutcome outcome{0, true, 0}; // a job that cannot run shows its box and no more
+    if (CheckJob(request.job)) outcome = RunConversionDialog(this, request);
+    const int result = outcome.result;
     acceptDrops(true);
-    const bool converted = result == 0 && returned == 0;
+    const bool converted = result == 0 && !outcome.interrupted;
     acceptDrops(false);
     const bool done =
         converted && (!settings.bBurnDjvu || tools::fnBurnDjvuFile(this, fields.djvuPath, script.Path()));
@@ -295,9 +297,9 @@ void ManualModePage::process() {
     }
     if (converted && settings.bGenHtml && settings.bZipHtml && tools::ArchiverConfigured())
         tools::CompressHtml(this, engine::HtmlPathFor(output));
-    if (returned != 0 || !exists()) return;
-    ShowRunSummary({1, LastRunPages(), (settings.bGenHtml ? 2 : 1) + (settings.bBurnDjvu && done ? 1 : 0),
-                    done ? 0 : 1});
+    if (outcome.interrupted || !exists()) return;
+    ShowRunSummary(
+        {1, outcome.pages, (settings.bGenHtml ? 2 : 1) + (settings.bBurnDjvu && done ? 1 : 0), done ? 0 : 1});
     if (done) {
         fields.fromPage = last + 1;
         fields.toPage = last + 1;
@@ -312,15 +314,22 @@ void ManualModePage::testProject() {
         fail(ids::text::kPathNotSelected, ids::text::kErrorCaption, kProject);
         return;
     }
-    if (!engine::SetJobOptions(ManualPageFields().djvuStartPage, settings.bTest, settings.bIgnore,
-                               settings.bHyph, settings.szWorkPath, settings.szOutputPath, 0, 0,
-                               settings.bDirectUtf8))
-        return;
-    int result = 0;
-    if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), 0, 0, 1, 1, &result, 0,
-                            nullptr, 0) == 0 &&
-        result == 0)
-        ShowProjectChecked(LastRunPages());
+    ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem),
+                           projectJob(ManualPageFields().djvuStartPage, settings.szOutputPath), true, true};
+    if (!CheckJob(test.job)) return;
+    const ConversionOutcome outcome = RunConversionDialog(this, test);
+    if (!outcome.interrupted && outcome.result == 0) ShowProjectChecked(outcome.pages);
+}
+
+engine::ConversionJob ManualModePage::projectJob(int firstPage, const std::string& outputPath) const {
+    const gui::ManualSettings& settings = gui::AppSettings().manual;
+    engine::ConversionJob job = engine::ProjectJob(settings.szWorkPath);
+    job.firstPage = firstPage;
+    job.ignoreUnrecognized = settings.bIgnore != 0;
+    job.joinHyphens = settings.bHyph == 0;
+    job.directUtf8 = settings.bDirectUtf8 != 0;
+    job.outputPath = outputPath;
+    return job;
 }
 
 } // namespace modes

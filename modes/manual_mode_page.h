@@ -3,6 +3,7 @@
 // the interval moves on to the next page.
 #pragma once
 
+#include "conversion_job.h"
 #include "ids/controls.h"
 #include "wizard_page.h"
 
@@ -67,6 +68,8 @@ class ManualModePage : public gui::WizardPage {
     int fail(int textId, int captionId, int focusId);
     void process();
     void testProject();
+    // The job of the page's choices for the project, its pages numbered from firstPage.
+    engine::ConversionJob projectJob(int firstPage, const std::string& outputPath) const;
     void acceptDrops(bool on);
 
     bool dropsAccepted_ = false;

@@ -8,7 +8,6 @@
 #include "ids/controls.h"
 #include "ids/strings.h"
 #include "input_file_list.h"
-#include "job_options.h"
 #include "language_pack.h"
 #include "message_format.h"
 #include "path_names.h"
@@ -27,10 +26,6 @@ namespace modes {
 // This page's messages are fixed English texts; only the caption is looked up.
 PictureDumpPage::PictureDumpPage()
     : WizardPage(ids::picture_dump_page::kTemplate, "picturedumpSDLG", ids::text::kPictureDumpPageTitle) {}
-
-std::string PictureDumpScratchScript() {
-    return tools::CreateWorkFile(tools::TemporaryFolder(), ".txt");
-}
 
 void PictureDumpPage::onInit() {
     startPage(ids::text::kNextButton);
@@ -112,12 +107,14 @@ void PictureDumpPage::testProject() {
         error(gui::LangText(ids::text::kNoWorkFiles).c_str(), kProject);
         return;
     }
-    if (!engine::SetJobOptions(1, 1, 0, 0, settings.szProjPath, settings.szOutputFile, 0, 0, 1)) return;
-    int result = 0;
-    if (RunConversionDialog(this, gui::LangText(ids::text::kFineReaderProjectItem), 1, 0, 1, 1, &result, 0,
-                            nullptr, 0) == 0 &&
-        result == 0)
-        ShowProjectChecked(LastRunPages());
+    ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem),
+                           engine::ProjectJob(settings.szProjPath), true, true};
+    test.job.firstPage = 1;
+    test.job.firstPosition = 1;
+    test.job.outputPath = settings.szOutputFile;
+    if (!CheckJob(test.job)) return;
+    const ConversionOutcome outcome = RunConversionDialog(this, test);
+    if (!outcome.interrupted && outcome.result == 0) ShowProjectChecked(outcome.pages);
 }
 
 void PictureDumpPage::process() {
@@ -133,31 +130,21 @@ void PictureDumpPage::process() {
     }
     const int pages = projectPages();
     if (pages < 0) return;
-    const std::string script = PictureDumpScratchScript();
-    if (script.empty()) {
-        const std::string text = tools::FormatMessage(gui::LangText(ids::text::kCannotWriteFile),
-                                                      {tools::TemporaryFolder(), tools::SystemReason(errno)});
-        error(text.c_str(), kOutput);
-        return;
+    // The picture information of every work file goes to the output file; no script is written.
+    ConversionRequest request{"!", engine::ProjectJob(settings.szProjPath), false, false};
+    engine::ConversionJob& job = request.job;
+    job.firstPage = 1;
+    job.firstPosition = 1;
+    job.lastPosition = pages;
+    job.pictureDump = engine::PictureDump::kFile;
+    job.picturePath = settings.szOutputFile;
+    if (!CheckJob(job)) return;
+    const ConversionOutcome outcome = RunConversionDialog(this, request);
+    if (exists()) {
+        RunSummary summary{-1, outcome.pages, outcome.result == 0 ? 1 : 0, outcome.result == 0 ? 0 : 1};
+        summary.stopped = outcome.interrupted && outcome.result == 0;
+        ShowRunSummary(summary);
     }
-    engine::JobOptions& job = engine::Job();
-    engine::CloseUnlessStandard(job.fpPictures);
-    job.fpPictures = std::fopen(settings.szOutputFile.c_str(), "w");
-    if (job.fpPictures == nullptr) {
-        std::remove(script.c_str());
-        return;
-    }
-    if (engine::SetJobOptions(1, 0, 0, 1, settings.szProjPath, script, 1, 1, 1)) {
-        int result = 0;
-        const int returned = RunConversionDialog(this, "!", 1, pages, 0, 0, &result, 0, nullptr, 0);
-        if (exists()) {
-            RunSummary summary{-1, LastRunPages(), result == 0 ? 1 : 0, result == 0 ? 0 : 1};
-            summary.stopped = returned != 0 && result == 0;
-            ShowRunSummary(summary);
-        }
-    }
-    std::remove(script.c_str());
-    engine::CloseUnlessStandard(job.fpPictures);
 }
 
 } // namespace modes

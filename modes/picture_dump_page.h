@@ -34,8 +34,4 @@ class PictureDumpPage : public gui::WizardPage {
     int error(const char* text, int focusId);
 };
 
-// Makes the temporary script of a dump run: a file of its own in the temporary
-// folder, so that two runs never share one ("" when it cannot be made).
-std::string PictureDumpScratchScript();
-
 } // namespace modes

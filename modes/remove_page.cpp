@@ -2,26 +2,20 @@
 
 #include "run_summary.h"
 
-#include "djvused_keeping_alive.h"
-#include "path_names.h"
-
 #include "burn.h"
 #include "burn_copy.h"
-#include "djvused_commands.h"
-#include "djvused_reason.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "message_pump.h"
 #include "parallel_jobs_field.h"
-#include "process_runner.h"
+#include "parallel_runs.h"
 #include "prompter.h"
-#include "work_files.h"
+#include "pump_wait.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace modes {
 namespace {
@@ -29,6 +23,9 @@ namespace {
 using namespace ids::remove_page;
 
 constexpr int kAnimationId = 1012;
+// The longest the GUI thread waits before it looks again at the runs; the wait
+// ends at once when a book is done.
+constexpr int kPollMilliseconds = 100;
 
 // The page number typed in a field (at most 19 characters, read as a decimal
 // integer as far as it goes); 0 when there is none.
@@ -37,14 +34,6 @@ int PageField(const std::string& text) {
 }
 
 } // namespace
-
-std::string RangeRemovalScript(int firstPage, int lastPage) {
-    std::string script;
-    for (int page = firstPage; page <= lastPage; ++page)
-        script +=
-            "\n# -------------------------------------\nselect " + std::to_string(page) + "\nremove-txt\n";
-    return script + "\n\nsave\n";
-}
 
 RemovePage::RemovePage() : BookListPage(kTemplate, "removeocrSDLG", ids::text::kRemovePageTitle) {}
 
@@ -109,6 +98,8 @@ int RemovePage::OnProcessRemove() {
         if (lastPage < firstPage) std::swap(firstPage, lastPage);
     }
 
+    const int jobs = gui::KeepParallelJobs(*this, kParallelJobs);
+
     acceptFrameDrops(false);
     busy_ = true;
     updateControls();
@@ -120,24 +111,76 @@ int RemovePage::OnProcessRemove() {
     progressSetRange(kProgress, 0, books);
     progressSetPos(kProgress, 0);
 
+    // The books are worked on by threads of their own, at most `jobs` at once. A
+    // book is handed to them only when a thread is free, after its question about
+    // hard links (if any) was answered, so that with one job each book is asked
+    // about and worked on in turn; messages and counts follow the list's order.
+    std::vector<std::string> paths, names;
+    for (int i = 0; i < books; ++i) {
+        paths.push_back(bookPath(i));
+        names.push_back(bookName(i));
+    }
+    std::vector<std::unique_ptr<tools::BurnCopy>> copies(paths.size());
+    std::vector<BookRemoval> removals(paths.size());
+    std::vector<char> declined(paths.size(), 0);
+    tools::ParallelRuns runs(static_cast<std::size_t>(jobs));
+    std::size_t added = 0;
+    bool stopping = false;
+    auto addBooks = [&] {
+        while (added < paths.size() && runs.UnfinishedCount() < static_cast<std::size_t>(jobs)) {
+            if (runAbandoned()) stopping = true;
+            if (stopping) return;
+            const std::size_t i = added++;
+            if (runs.AllTaken()) setText(kStatusLine, names[i]);
+            copies[i] = std::make_unique<tools::BurnCopy>(paths[i]);
+            if (!tools::AgreedToSplitLinks(this, *copies[i], paths[i])) {
+                declined[i] = 1;
+                runs.Add([](const tools::CancelToken&) {});
+                continue;
+            }
+            runs.Add([&, i](const tools::CancelToken& cancel) {
+                removals[i] = RemoveBookText(*copies[i], firstPage, lastPage, &cancel);
+            });
+        }
+    };
+
     int result = 1;
     bool endedEarly = false; // a failure that ends the whole run (djvused missing)
     RunSummary summary{0, -1, 0, 0};
-    for (int i = 0; i < books && !runAbandoned(); ++i) {
-        setText(kStatusLine, bookName(i));
-        const Removal removal = removeFromBook(i, firstPage, lastPage);
-        if (removal == Removal::Done) {
-            ++summary.books;
-            ++summary.filesWritten; // the book, saved without the text
-        } else {
-            result = 0;
-            ++summary.failures;
+    addBooks();
+    while (!runs.AllTaken()) {
+        tools::PumpMessagesWhileRunning(runs, kPollMilliseconds);
+        while (auto finished = runs.Take()) {
+            const std::size_t i = finished->number;
+            copies[i].reset();
+            const BookRemoval& removal = removals[i];
+            if (finished->end == tools::JobEnd::NotStarted || removal.end == RemovalEnd::Cancelled) continue;
+            if (!declined[i] && removal.end == RemovalEnd::Done && finished->end == tools::JobEnd::Ran) {
+                ++summary.books;
+                ++summary.filesWritten; // the book, saved without the text
+            } else {
+                result = 0;
+                ++summary.failures;
+            }
+            if (declined[i]) {
+                // The person chose to keep the book as it is: nothing to report.
+            } else if (removal.end == RemovalEnd::ToolMissing) {
+                if (!endedEarly)
+                    platform::MessageBox(this, gui::LangText(ids::text::kDjvusedMissing),
+                                         gui::LangText2(ids::text::kErrorCaption),
+                                         platform::MbOk | platform::MbIconError);
+            } else if (removal.end != RemovalEnd::Done) {
+                noteFailure(ids::text::kLayerNotRemoved, {paths[i], removal.reason});
+            }
+            if (!declined[i] &&
+                (removal.end == RemovalEnd::ToolMissing || removal.end == RemovalEnd::ScriptFailed)) {
+                endedEarly = true;
+                stopping = true;
+            }
+            progressSetPos(kProgress, static_cast<int>(i) + 1);
+            if (i + 1 < added && !stopping) setText(kStatusLine, names[i + 1]);
         }
-        if (removal == Removal::EndRun) {
-            endedEarly = true;
-            break;
-        }
-        progressSetPos(kProgress, i + 1);
+        addBooks();
     }
 
     busy_ = false;
@@ -152,65 +195,6 @@ int RemovePage::OnProcessRemove() {
     summary.stopped = summary.books + summary.failures < books && !endedEarly;
     ShowRunSummary(summary);
     return result;
-}
-
-RemovePage::Removal RemovePage::removeFromBook(int index, int firstPage, int lastPage) {
-    const std::string book = bookPath(index);
-    // djvused saves over the file it works on: it works on a copy, which
-    // replaces the book only after a clean run.
-    tools::BurnCopy copy(book);
-    if (!tools::AgreedToSplitLinks(this, copy, book)) return Removal::Failed;
-
-    // Each run has a script of its own, so that two runs never read each other's.
-    std::string script;
-    if (firstPage != 0) {
-        script = tools::CreateWorkFile(tools::TemporaryFolder(), ".txt");
-        std::FILE* file = script.empty() ? nullptr : std::fopen(script.c_str(), "w");
-        if (!file) {
-            noteFailure(ids::text::kLayerNotRemoved, {book, tools::SystemReason(errno)});
-            if (!script.empty()) ::unlink(script.c_str());
-            return Removal::EndRun;
-        }
-        const std::string text = RangeRemovalScript(firstPage, lastPage);
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        const int error = errno;
-        if (std::fclose(file) != 0 || !written) {
-            noteFailure(ids::text::kLayerNotRemoved, {book, tools::SystemReason(written ? errno : error)});
-            ::unlink(script.c_str());
-            return Removal::EndRun;
-        }
-    }
-
-    int result = tools::kToolFault;
-    std::string reason;
-    if (copy.Prepare()) {
-        const std::vector<std::string> arguments =
-            script.empty() ? tools::DjvusedRemoveTextArguments(copy.WorkPath())
-                           : tools::DjvusedScriptArguments(script, copy.WorkPath());
-        std::optional<std::string> output;
-        result = RunDjvusedKeepingAlive(arguments, tools::kToolOutputLimit, output);
-        if (result == tools::kToolSucceeded && !copy.Commit()) {
-            result = tools::kToolFault;
-            reason = copy.Reason();
-        } else if (result != tools::kToolSucceeded) {
-            reason = tools::DjvusedReason(output ? *output : std::string());
-        }
-        copy.Discard();
-    } else {
-        reason = copy.Reason();
-    }
-    if (!script.empty()) ::unlink(script.c_str());
-    if (result == tools::kToolNotStarted) {
-        platform::MessageBox(this, gui::LangText(ids::text::kDjvusedMissing),
-                             gui::LangText2(ids::text::kErrorCaption),
-                             platform::MbOk | platform::MbIconError);
-        return Removal::EndRun;
-    }
-    if (result != tools::kToolSucceeded) {
-        noteFailure(ids::text::kLayerNotRemoved, {book, reason});
-        return Removal::Failed;
-    }
-    return Removal::Done;
 }
 
 } // namespace modes

@@ -4,11 +4,9 @@
 #pragma once
 
 #include "book_list_page.h"
+#include "book_text_removal.h"
 
 namespace modes {
-
-// The script that removes the text of pages first..last.
-std::string RangeRemovalScript(int firstPage, int lastPage);
 
 class RemovePage : public BookListPage {
   public:
@@ -25,9 +23,7 @@ class RemovePage : public BookListPage {
     int OnProcessRemove();
 
   private:
-    enum class Removal { Done, Failed, EndRun };
     void enableRangeFields();
-    Removal removeFromBook(int index, int firstPage, int lastPage);
 };
 
 } // namespace modes

@@ -3,32 +3,14 @@
 #include "batch_mode_page.h"
 #include "burn_ocr_page.h"
 #include "decoder_page.h"
-#include "engine_ui.h"
-#include "ids/strings.h"
-#include "language_pack.h"
 #include "manual_mode_page.h"
 #include "page_table.h"
 #include "picture_dump_page.h"
-#include "prompter.h"
 #include "text_layer_pages.h"
 
 namespace modes {
-namespace {
-
-void EngineErrorBox(const char* text) {
-    platform::MessageBox(nullptr, text, gui::LangText2(ids::text::kErrorCaption),
-                         platform::MbOk | platform::MbIconError);
-}
-
-} // namespace
-
-void InstallEngineHooks() {
-    engine::Ui().guiBuild = true;
-    engine::Ui().errorBox = EngineErrorBox;
-}
 
 void RegisterWorkflowPages() {
-    InstallEngineHooks();
     gui::RegisterWizardPage(1, [] { return std::make_unique<BatchModePage>(); });
     gui::RegisterWizardPage(2, [] { return std::make_unique<ManualModePage>(); });
     gui::RegisterWizardPage(3, [] { return std::make_unique<DecoderPage>(); });

@@ -1,13 +1,9 @@
-// Joins the workflow pages and the engine's message boxes to the desktop program.
+// Joins the workflow pages to the desktop program.
 #pragma once
 
 namespace modes {
 
-// The engine's check failures become message boxes captioned "Error".
-void InstallEngineHooks();
-
-// Registers every workflow page of this folder with the wizard's page table
-// (and installs the engine hooks).
+// Registers every workflow page of this folder with the wizard's page table.
 void RegisterWorkflowPages();
 
 } // namespace modes

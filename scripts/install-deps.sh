@@ -19,7 +19,7 @@ packages=(
   libegl-dev libglu1-mesa-dev
   libtiff-dev libjpeg-dev libpoppler-cpp-dev libzip-dev libxml2-dev libxml2-utils
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-rus
-  hyperfine xvfb xauth imagemagick ghostscript zip unzip fonts-dejavu-core python3
+  hyperfine parallel xvfb xauth imagemagick ghostscript zip unzip fonts-dejavu-core python3
   dbus-x11 at-spi2-core python3-pyatspi
   openbox xdotool x11-utils
   groff-base man-db gzip appstream desktop-file-utils

@@ -2,7 +2,9 @@
 
 namespace tools {
 
-std::string FormatMessage(const std::string& format, std::initializer_list<std::string> values) {
+namespace {
+
+template <typename Values> std::string Format(const std::string& format, const Values& values) {
     std::string text;
     auto next = values.begin();
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -22,6 +24,16 @@ std::string FormatMessage(const std::string& format, std::initializer_list<std::
         }
     }
     return text;
+}
+
+} // namespace
+
+std::string FormatMessage(const std::string& format, std::initializer_list<std::string> values) {
+    return Format(format, values);
+}
+
+std::string FormatMessage(const std::string& format, const std::vector<std::string>& values) {
+    return Format(format, values);
 }
 
 } // namespace tools

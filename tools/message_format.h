@@ -5,9 +5,11 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace tools {
 
 std::string FormatMessage(const std::string& format, std::initializer_list<std::string> values);
+std::string FormatMessage(const std::string& format, const std::vector<std::string>& values);
 
 } // namespace tools

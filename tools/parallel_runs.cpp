@@ -67,6 +67,7 @@ void ParallelRuns::DropQueued() {
         slot.state = State::Ended;
         slot.end = JobEnd::NotStarted;
         slot.job = nullptr;
+        ++ended_;
     }
     ++changes_;
     changed_.notify_all();
@@ -99,6 +100,7 @@ void ParallelRuns::Body() {
         slot.state = State::Ended;
         slot.end = end;
         --running_;
+        ++ended_;
         ++changes_;
         changed_.notify_all();
         guard.unlock();
@@ -155,6 +157,11 @@ bool ParallelRuns::AllTaken() const {
 std::size_t ParallelRuns::RunningCount() const {
     std::lock_guard guard(lock_);
     return running_;
+}
+
+std::size_t ParallelRuns::UnfinishedCount() const {
+    std::lock_guard guard(lock_);
+    return slots_.size() - ended_;
 }
 
 bool ParallelRuns::Idle() const {

@@ -69,6 +69,10 @@ class ParallelRuns {
     bool AllTaken() const;
     // Jobs running now.
     std::size_t RunningCount() const;
+    // Jobs added that have not ended yet (running or waiting to start): a caller
+    // that adds jobs only while this is below the limit starts each one only when
+    // a thread is free for it, and can look at its own state before every start.
+    std::size_t UnfinishedCount() const;
     // Nothing runs and nothing will start by itself (the queue is empty, held or
     // stopped): waiting longer changes nothing.
     bool Idle() const;
@@ -108,6 +112,7 @@ class ParallelRuns {
     std::size_t nextToStart_ = 0;
     std::size_t nextToTake_ = 0;
     std::size_t running_ = 0;
+    std::size_t ended_ = 0; // jobs ended or dropped
     std::size_t idleThreads_ = 0;
     std::size_t changes_ = 0, changesSeen_ = 0;
     bool held_ = false, stopped_ = false, closing_ = false;

@@ -1,8 +1,8 @@
 #include "batch_folder.h"
 
+#include "conversion_sink.h"
 #include "frf_header.h"
 #include "frf_result.h"
-#include "job_options.h"
 #include "run_command.h"
 #include "temp_dir.h"
 
@@ -61,10 +61,10 @@ std::string StringTableText(const std::string& name) {
 
 // The engine's work-file reader on a stub: the result and its message.
 std::pair<int, std::string> ReadWithEngine(const std::string& path, std::string* imageName = nullptr) {
-    engine::ResetJobOptions();
     std::FILE* messages = std::tmpfile();
-    engine::Job().fpMessages = messages;
+    engine::StreamSink sink(messages);
     engine::FrfContext context;
+    context.options.sink = &sink;
     context.workPath = path;
     EXPECT_TRUE(context.stream.Open(path));
     int step = 0;
@@ -73,7 +73,6 @@ std::pair<int, std::string> ReadWithEngine(const std::string& path, std::string*
     std::string text;
     for (int c; (c = std::fgetc(messages)) != EOF;) text += static_cast<char>(c);
     std::fclose(messages);
-    engine::ResetJobOptions();
     if (imageName) *imageName = context.info.imageFileName;
     return {result, text};
 }

@@ -5,8 +5,6 @@
 // offsets once known to break a page, and a stride); LINTAVA_DAMAGE_SWEEP=full
 // (scripts/damage-sweep.sh) takes every offset.
 #include "driver.h"
-#include "engine_ui.h"
-#include "job_options.h"
 #include "run_command.h"
 #include "script_shape.h"
 #include "temp_dir.h"
@@ -54,20 +52,19 @@ std::string PageOf(const std::string& script, int page) {
     return script.substr(start, end == std::string::npos ? std::string::npos : end + 3 - start);
 }
 
+// The failures are expected: their messages are not kept.
+struct SilentSink : ConversionSink {
+    void Message(const std::string&) override {}
+};
+
 class DamagedSamples : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetJobOptions();
-        Ui().reportMessage = [](const char*) {}; // the failures are expected
         std::filesystem::create_directory(dir / "project");
         for (const char* name : kNames) {
             originals.push_back(ReadFile(kSamples + "/project/" + name));
             WriteFile((dir.Path() / "project" / name).string(), originals.back());
         }
-    }
-    void TearDown() override {
-        ResetJobOptions();
-        Ui() = EngineUi{};
     }
 
     // The project converted with one file damaged: its script and result.
@@ -76,13 +73,12 @@ class DamagedSamples : public ::testing::Test {
         for (int k = 0; k < damage.width; ++k) bytes[damage.offset + k] = '\xFF';
         const std::string damaged = (dir.Path() / "project" / kNames[damage.file]).string();
         WriteFile(damaged, bytes);
-        ResetJobOptions();
-        JobOptions& job = Job();
-        job.szInputSpec = dir / "project/*.frf";
-        job.szOutputPath = dir / "book.djvu.txt";
-        job.nFirstPage = 1;
-        job.bIgnoreUnrecognized = ignore;
-        result = RunConversion(0, 0, 0, 0, nullptr, 0);
+        ConversionJob job;
+        job.inputSpec = dir / "project/*.frf";
+        job.outputPath = dir / "book.djvu.txt";
+        job.firstPage = 1;
+        job.ignoreUnrecognized = ignore;
+        result = RunConversion(job, silent);
         WriteFile(damaged, originals[damage.file]);
         return ReadFile(dir / "book.djvu.txt");
     }
@@ -123,6 +119,7 @@ class DamagedSamples : public ::testing::Test {
 
     TempDir dir;
     std::vector<std::string> originals;
+    SilentSink silent;
 };
 
 } // namespace

@@ -1,9 +1,8 @@
 // RunConversion as the desktop program calls it: file ranges, skipped pages,
-// an output file with HTML beside it, the progress and stop hooks.
+// an output file with HTML beside it, progress and stop through the sink, and
+// two jobs in one process.
 #include "driver.h"
-#include "engine_ui.h"
 #include "frf_builder.h"
-#include "job_options.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +19,26 @@ using testsupport::TempDir;
 
 namespace {
 
+// What the desktop program's sink receives: messages as its list shows them,
+// failures to start as its boxes do, the file total; Stop after stopAfter files.
+struct RecordingSink : ConversionSink {
+    void Message(const std::string& text) override { messages.push_back(OneLine(text)); }
+    void Failure(const std::string& text) override { boxes.push_back(text); }
+    void Progress(int file, int files) override {
+        if (file == 0) totals.push_back(files);
+        steps = file;
+    }
+    bool Cancelled() override { return stopAfter >= 0 && steps > stopAfter; }
+
+    std::vector<std::string> messages, boxes;
+    std::vector<int> totals;
+    int steps = 0;
+    int stopAfter = -1;
+};
+
 class DriverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetJobOptions();
         for (int i = 1; i <= 10; ++i) {
             testsupport::FrfPageSpec page;
             std::u16string word = u"w" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
@@ -32,19 +47,28 @@ class DriverTest : public ::testing::Test {
                 dir / ("page" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".frf"));
         }
     }
-    void TearDown() override {
-        ResetJobOptions();
-        Ui() = EngineUi{};
-    }
 
-    // The desktop program's way in: options for the project folder, then a run.
-    int Run(int first, int last, std::vector<uint16_t> skip = {}, int html = 0, std::string output = "") {
-        if (output.empty()) output = dir / "book.djvu.txt";
-        EXPECT_EQ(SetJobOptions(5, 0, 0, 0, dir.Path().string(), output, 0, 0, 1), 1);
-        return RunConversion(0, first, last, static_cast<int>(skip.size()), skip.data(), html);
+    // The desktop program's way in: a job for the project folder, then a run.
+    ConversionJob BookJob(int first, int last, std::vector<uint16_t> skip = {}, bool html = false,
+                          std::string output = "") {
+        ConversionJob job = ProjectJob(dir.Path().string());
+        job.firstPage = 5;
+        job.outputPath = output.empty() ? dir / "book.djvu.txt" : output;
+        job.firstPosition = first;
+        job.lastPosition = last;
+        job.skippedPages = std::move(skip);
+        job.html = html;
+        std::string problem;
+        EXPECT_TRUE(CheckConversionJob(job, problem)) << problem;
+        return job;
+    }
+    int Run(int first, int last, std::vector<uint16_t> skip = {}, bool html = false,
+            std::string output = "") {
+        return RunConversion(BookJob(first, last, std::move(skip), html, std::move(output)), sink);
     }
 
     TempDir dir;
+    RecordingSink sink;
 };
 
 std::vector<std::string> SelectsAndWords(const std::string& script) {
@@ -80,37 +104,29 @@ TEST_F(DriverTest, HtmlGoesBesideTheScriptAndTestPassWritesNothing) {
     }
 
     // A test pass neither creates nor deletes the script, and the next pass writes again.
-    Ui().guiBuild = true;
     std::remove((dir / "book.djvu.txt").c_str());
-    SetJobOptions(1, 1, 0, 0, dir.Path().string(), dir / "book.djvu.txt", 0, 0, 1);
-    EXPECT_EQ(RunConversion(1, 0, 0, 0, nullptr, 1), kConversionOk);
+    ConversionJob test = BookJob(0, 0, {}, true);
+    test.testOnly = true;
+    EXPECT_EQ(RunConversion(test, sink), kConversionOk);
     EXPECT_FALSE(std::filesystem::exists(dir / "book.djvu.txt"));
     EXPECT_EQ(Run(0, 0), kConversionOk);
     EXPECT_NE(ReadFile(dir / "book.djvu.txt").find("select 14"), std::string::npos);
 }
 
 TEST_F(DriverTest, StopBetweenFilesEndsTheRunWithAClosedScript) {
-    static int steps;
-    static std::vector<int> totals;
-    steps = 0;
-    totals.clear();
-    Ui().setPageTotal = [](int total) { totals.push_back(total); };
-    Ui().stepPage = [] { return ++steps <= 2 ? 1 : 0; };
+    sink.stopAfter = 2;
     EXPECT_EQ(Run(0, 0), kConversionStopped);
-    EXPECT_EQ(totals, (std::vector<int>{10}));
+    EXPECT_EQ(sink.totals, (std::vector<int>{10}));
     std::string script = ReadFile(dir / "book.djvu.txt");
     EXPECT_EQ(SelectsAndWords(script), (std::vector<std::string>{"select 5", "w1", "select 6", "w2"}));
     EXPECT_TRUE(script.ends_with("\n\nsave\n"));
 }
 
 TEST_F(DriverTest, OutputThatCannotBeCreatedStopsBeforeReading) {
-    static std::vector<std::string> boxes;
-    boxes.clear();
-    Ui().errorBox = [](const char* text) { boxes.push_back(text); };
-    EXPECT_EQ(Run(0, 0, {}, 0, dir / "no/such/folder/book.djvu.txt"), kConversionNotStarted);
+    EXPECT_EQ(Run(0, 0, {}, false, dir / "no/such/folder/book.djvu.txt"), kConversionNotStarted);
     std::filesystem::create_directory(dir / "blocked.html");
-    EXPECT_EQ(Run(0, 0, {}, 1, dir / "blocked.txt"), kConversionNotStarted);
-    EXPECT_EQ(boxes,
+    EXPECT_EQ(Run(0, 0, {}, true, dir / "blocked.txt"), kConversionNotStarted);
+    EXPECT_EQ(sink.boxes,
               (std::vector<std::string>{"**** file not created ***", "**** HTML file not created ***"}));
 }
 
@@ -118,13 +134,11 @@ TEST_F(DriverTest, OutputThatCannotBeCreatedStopsBeforeReading) {
 // sees as well, and a message naming the output and the reason; the script then
 // has no "save", so djvused cannot save a book from it.
 TEST_F(DriverTest, FailedWritesEndTheRunWithTheirOwnResult) {
-    static std::vector<std::string> messages;
-    messages.clear();
-    Ui().reportMessage = [](const char* text) { messages.push_back(text); };
+    std::vector<std::string>& messages = sink.messages;
 
     // The HTML page goes to a full device.
     std::filesystem::create_symlink("/dev/full", dir / "full.djvu.html");
-    EXPECT_EQ(Run(0, 0, {}, 1, dir / "full.djvu.txt"), kConversionOutputFailed);
+    EXPECT_EQ(Run(0, 0, {}, true, dir / "full.djvu.txt"), kConversionOutputFailed);
     EXPECT_EQ(messages, (std::vector<std::string>{" Error writing to \"" + (dir / "full.djvu.html") +
                                                   "\": " + std::strerror(ENOSPC)}));
     EXPECT_EQ(ReadFile(dir / "full.djvu.txt").find("save"), std::string::npos);
@@ -145,4 +159,28 @@ TEST_F(DriverTest, FailedWritesEndTheRunWithTheirOwnResult) {
     const std::string script = ReadFile(dir / "book.djvu.txt");
     EXPECT_EQ(script.size(), 100u);
     EXPECT_EQ(script.find("save"), std::string::npos);
+}
+
+// Two jobs in one process: each run follows its own job only, so a run in
+// between leaves the next run of the first job as it was.
+TEST_F(DriverTest, EachRunFollowsItsOwnJob) {
+    const ConversionJob words = BookJob(1, 2, {}, false, dir / "words.txt");
+    ConversionJob lines = BookJob(3, 4, {}, false, dir / "lines.txt");
+    lines.firstPage = 1;
+    lines.textLevel = 1;
+    lines.scaleNumerator = 1;
+    lines.scaleDenominator = 2;
+
+    ASSERT_EQ(RunConversion(words, sink), kConversionOk);
+    const std::string first = ReadFile(dir / "words.txt");
+    ASSERT_EQ(RunConversion(lines, sink), kConversionOk);
+    ASSERT_EQ(RunConversion(words, sink), kConversionOk);
+    EXPECT_EQ(ReadFile(dir / "words.txt"), first);
+
+    EXPECT_EQ(SelectsAndWords(first), (std::vector<std::string>{"select 5", "w1", "select 6", "w2"}));
+    EXPECT_NE(first.find("(word "), std::string::npos);
+    const std::string other = ReadFile(dir / "lines.txt");
+    EXPECT_EQ(SelectsAndWords(other), (std::vector<std::string>{"select 1", "w3", "select 2", "w4"}));
+    EXPECT_EQ(other.find("(word "), std::string::npos);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{});
 }

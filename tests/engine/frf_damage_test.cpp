@@ -12,6 +12,7 @@ engine::FrfPageStatus ReadQuietly(const std::string& bytes) {
     engine::ScriptWriter writer(nullptr, true, true, nullptr, "x.txt", true, 3);
     engine::FrfContext context;
     context.writer = &writer;
+    context.options.ignoreUnrecognized = true;
     context.stream.OpenMemory(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     engine::FrfPageStatus page = engine::ReadFrfPage(context);
     writer.Finish();
@@ -21,8 +22,6 @@ engine::FrfPageStatus ReadQuietly(const std::string& bytes) {
 } // namespace
 
 TEST_F(FrfReaderTest, EveryTruncationOfAPageFails) {
-    engine::Job().bIgnoreUnrecognized = 1;
-    engine::Job().fpPictures = nullptr;
     for (int version : {6, 10, 15, 27}) {
         SCOPED_TRACE(version);
         const std::string bytes = BuildFrf(SampleFrfPage(version)).bytes;

@@ -13,7 +13,7 @@ TEST_F(FrfReaderTest, SamplePagesBurnIntoARealBook) {
     ASSERT_TRUE(MakeDjvuBook(book, 4, 2480, 3508, 300));
     std::string script;
     for (int version : {6, 10, 15, 27}) {
-        engine::Job().nPageNumber = 1 + (version == 6 ? 0 : version == 10 ? 1 : version == 15 ? 2 : 3);
+        reading.pageNumber = 1 + (version == 6 ? 0 : version == 10 ? 1 : version == 15 ? 2 : 3);
         FrfOutcome outcome = Read(SampleFrfPage(version));
         ASSERT_EQ(outcome.page.status, engine::FRF_OK) << version;
         script += outcome.script.substr(0, outcome.script.find("\n\nsave\n"));

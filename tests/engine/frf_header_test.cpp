@@ -182,7 +182,7 @@ TEST_F(FrfReaderTest, ResolutionLimitAndIgnoredFlagBytes) {
     EXPECT_EQ(Read(file.bytes).page.status, engine::FRF_OK);
 
     // d is skipped (2*d bytes) only when errors are ignored.
-    engine::Job().bIgnoreUnrecognized = 1;
+    reading.ignoreUnrecognized = true;
     FrfOutcome outcome = Read(Page(
         15, "header.flags", ByteWriter().U16(0).U16(0).Zeros(3).U8(2).Zeros(4).U8(0).U8(0).U16(0).Bytes()));
     EXPECT_EQ(outcome.page.status, engine::FRF_OK);
@@ -199,13 +199,13 @@ TEST_F(FrfReaderTest, UnrecognizedPageIsReportedAsEmptyUnlessIgnored) {
     EXPECT_EQ(outcome.messages, "\nEmpty file, not processed by FineReader, \"C:/work/page0001.frf\" ");
     EXPECT_EQ(outcome.script.find("(page"), std::string::npos);
 
-    engine::Job().bIgnoreUnrecognized = 1;
+    reading.ignoreUnrecognized = true;
     outcome = Read(bytes);
     EXPECT_EQ(outcome.page.status, engine::FRF_BAD_FORMAT);
     EXPECT_EQ(outcome.messages, "");
 
     // 31 bytes left, or an image name as well: a damaged page, not an empty one.
-    engine::Job().bIgnoreUnrecognized = 0;
+    reading.ignoreUnrecognized = false;
     EXPECT_EQ(Read(file.TruncatedAt("header.data1", 31)).page.status, engine::FRF_READ_FAILED);
     EXPECT_EQ(Read(BuildFrf(Page(15)).TruncatedAt("header.data1", 30)).page.status, engine::FRF_READ_FAILED);
 }
@@ -227,8 +227,7 @@ TEST_F(FrfReaderTest, ImageNamesArePrintedOnRequest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
-        engine::Job().bPrintTiffPath = c.fullPath;
-        engine::Job().bPrintTiffName = !c.fullPath;
+        reading.imageNames = c.fullPath ? engine::ImageNames::kFullPath : engine::ImageNames::kFileNameOnly;
         FrfPageSpec page = Page(c.version);
         page.imagePath = c.path;
         FrfOutcome outcome = Read(page);
@@ -238,7 +237,7 @@ TEST_F(FrfReaderTest, ImageNamesArePrintedOnRequest) {
 }
 
 TEST_F(FrfReaderTest, Version27ImageNameIsTheSecondOfExactlyThreeNames) {
-    engine::Job().bPrintTiffPath = 1;
+    reading.imageNames = engine::ImageNames::kFullPath;
     struct Case {
         const char* name;
         std::vector<std::u16string> names;
@@ -271,8 +270,8 @@ TEST_F(FrfReaderTest, Version27ImageNameIsTheSecondOfExactlyThreeNames) {
 }
 
 TEST_F(FrfReaderTest, ScaleAppliesToThePage) {
-    engine::Job().nScaleLo = 1;
-    engine::Job().nScaleHi = 2;
+    reading.scaleNumerator = 1;
+    reading.scaleDenominator = 2;
     EXPECT_NE(Read(Page(10)).script.find("(page 0 0 1240 1754"), std::string::npos);
 }
 

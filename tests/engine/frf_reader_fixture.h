@@ -2,10 +2,10 @@
 // collects everything it produces: script, messages, picture dump, standard output.
 #pragma once
 
+#include "conversion_sink.h"
 #include "frf_builder.h"
 #include "frf_frames.h"
 #include "frf_result.h"
-#include "job_options.h"
 #include "script_writer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,27 +20,23 @@ struct FrfOutcome {
     engine::FrfPageStatus page;
     int64_t lastRead = 0;
     std::string script;   // the whole run: page (ended when it was read completely) and "save"
-    std::string messages; // ReportMessage output
+    std::string messages; // what the sink received
     std::string pictures; // picture-information dump
     std::string printed;  // standard output (image names)
 };
 
 class FrfReaderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::ResetJobOptions();
-        engine::Job().nPageNumber = 1;
-    }
-    void TearDown() override { engine::ResetJobOptions(); }
-
     FrfOutcome Read(const std::string& bytes, WriterRun::Options options = {}) {
         FrfOutcome outcome;
         std::FILE* messages = std::tmpfile();
         std::FILE* pictures = dumpPictures ? std::tmpfile() : nullptr;
-        engine::Job().fpMessages = messages;
-        engine::Job().fpPictures = pictures;
+        engine::StreamSink sink(messages);
         WriterRun run(options);
         engine::FrfContext context;
+        context.options = reading;
+        context.options.pictures = pictures;
+        context.options.sink = &sink;
         context.writer = &run.Writer();
         context.workPath = "C:/work/page0001.frf";
         context.stream.OpenMemory(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
@@ -56,13 +52,12 @@ class FrfReaderTest : public ::testing::Test {
             outcome.pictures = ReadAllOf(pictures);
             std::fclose(pictures);
         }
-        engine::Job().fpMessages = nullptr;
-        engine::Job().fpPictures = nullptr;
         return outcome;
     }
     FrfOutcome Read(const testsupport::FrfPageSpec& page) { return Read(testsupport::BuildFrf(page).bytes); }
 
-    bool dumpPictures = true; // false: the dump stream is closed
+    bool dumpPictures = true;       // false: the dump stream is closed
+    engine::FrfPageOptions reading; // page 1, errors reported, no image names, no scale
 };
 
 } // namespace enginetest

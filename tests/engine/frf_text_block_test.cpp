@@ -1,6 +1,5 @@
 // Text blocks: the six sections in every version, what reaches the writer, and
 // the block failure report with frame, block, step and offset.
-#include "engine_ui.h"
 #include "frf_reader_fixture.h"
 
 #include <cstdio>
@@ -429,20 +428,19 @@ TEST_F(FrfReaderTest, BlockWhoseLinesDoNotAddUpIsNotWritten) {
     EXPECT_FALSE(Contains(outcome.script, "(line"));
 
     // Ignoring errors: the same result, no report.
-    engine::Job().bIgnoreUnrecognized = 1;
+    reading.ignoreUnrecognized = true;
     outcome = Read(bytes);
     EXPECT_EQ(outcome.page.status, engine::FRF_BAD_FORMAT);
     EXPECT_EQ(outcome.messages, "");
 }
 
 TEST_F(FrfReaderTest, ConsoleAndDesktopReportTheSameOffset) {
-    // Only the console dumps the bytes around the failure; the dump must not move
-    // the offset that the frame report names.
+    // A reported failure dumps the bytes around it, an ignored one does not; the
+    // dump must not move the offset that the frame report names.
     const FrfFile file = BuildFrf(SampleFrfPage(15));
     const std::string bytes = file.PatchedAt("frame1.block1.begin", 0, 5);
     EXPECT_EQ(Read(bytes).lastRead, static_cast<int64_t>(file.At("frame1.block1.begin")));
-    engine::Ui().guiBuild = true;
+    reading.ignoreUnrecognized = true;
     FrfOutcome outcome = Read(bytes);
-    engine::Ui().guiBuild = false;
     EXPECT_EQ(outcome.lastRead, static_cast<int64_t>(file.At("frame1.block1.begin")));
 }

@@ -1,8 +1,8 @@
 // The desktop program's project folders: work files, or else hOCR or ALTO pages,
-// picked by SetJobOptions and converted by the driver as the modes run it.
+// picked by ProjectJob and converted by the driver as the modes run it.
+#include "conversion_job.h"
 #include "driver.h"
 #include "frf_builder.h"
-#include "job_options.h"
 #include "project_pattern.h"
 #include "temp_dir.h"
 
@@ -42,15 +42,18 @@ TEST(ProjectPagePattern, AFolderOfTesseractPagesConvertsAsTheModesRunIt) {
         WriteFile(dir / ("page000" + std::to_string(i) + ".hocr"), HocrPage("w" + std::to_string(i)));
         WriteFile(dir / ("page000" + std::to_string(i) + ".xml"), "<alto>not read</alto>");
     }
-    ResetJobOptions();
     const std::string output = dir / "book.djvu.txt";
-    ASSERT_EQ(SetJobOptions(4, 0, 0, 0, dir.Path().string(), output, 0, 0, 1), 1);
-    EXPECT_EQ(Job().szInputSpec, dir.Path().string() + "/*.hocr");
-    EXPECT_EQ(RunConversion(0, 0, 0, 0, nullptr, 0), kConversionOk);
+    ConversionJob job = ProjectJob(dir.Path().string());
+    job.firstPage = 4;
+    job.outputPath = output;
+    EXPECT_EQ(job.inputSpec, dir.Path().string() + "/*.hocr");
+    std::string problem;
+    ASSERT_TRUE(CheckConversionJob(job, problem)) << problem;
+    StreamSink sink(stderr);
+    EXPECT_EQ(RunConversion(job, sink), kConversionOk);
     const std::string script = testsupport::ReadFile(output);
     for (const char* part : {"select 4\n", "\"w1\"", "select 5\n", "\"w2\"", "select 6\n", "\"w3\""})
         EXPECT_NE(script.find(part), std::string::npos) << part;
-    ResetJobOptions();
 }
 
 } // namespace

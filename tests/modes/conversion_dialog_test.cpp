@@ -2,8 +2,11 @@
 // list, Stop, and the outcome (result and return value) of every way it ends.
 #include "conversion_dialog.h"
 #include "conversion_fixture.h"
+#include "frf_builder.h"
+#include "host_widgets.h"
 #include "ids/controls.h"
 #include "modal_steps.h"
+#include "run_command.h"
 #include "screenshot.h"
 
 #include <QListWidget>
@@ -31,6 +34,9 @@ void ClickModal(int id) {
 QListWidget* ErrorList() {
     return qobject_cast<QListWidget*>(ModalControl(kErrorList));
 }
+modes::ConversionDialog* RunningDialog() {
+    return dynamic_cast<modes::ConversionDialog*>(platform::DialogOfHost(QApplication::activeModalWidget()));
+}
 std::string StatusText() {
     QWidget* w = ModalControl(kStatus);
     return w ? w->property("text").toString().toStdString() : std::string();
@@ -43,13 +49,20 @@ struct Outcome {
 
 class ConversionDialogTest : public ConversionTest {
   protected:
-    // Sets the options as a page does and runs the dialog.
+    // Builds the job as a page does and runs the dialog.
     Outcome run(const std::string& project, const std::string& output, int testBefore, int testOnly,
                 int first = 0, int last = 0) {
         Outcome o;
-        if (!engine::SetJobOptions(1, testBefore, 0, 0, project, output, 0, 0, 1)) return o;
-        o.returned = modes::RunConversionDialog(nullptr, "book.djvu", first, last, testBefore, testOnly,
-                                                &o.result, 0, nullptr, 0);
+        modes::ConversionRequest request{"book.djvu", engine::ProjectJob(project), testBefore != 0,
+                                         testOnly != 0};
+        request.job.firstPage = 1;
+        request.job.outputPath = output;
+        request.job.firstPosition = first;
+        request.job.lastPosition = last;
+        if (!modes::CheckJob(request.job)) return o;
+        const modes::ConversionOutcome outcome = modes::RunConversionDialog(nullptr, request);
+        o.returned = outcome.interrupted ? 1 : 0;
+        o.result = outcome.result;
         return o;
     }
 };
@@ -79,6 +92,48 @@ TEST_F(ConversionDialogTest, BrokenWorkFileKeepsTheDialogOpenWithTheErrorListed)
     EXPECT_EQ(shown[0].front(), ' '); // the message's leading line feed
     // Nothing was converted: the conversion pass never ran.
     EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+}
+
+// The same damaged work files in both programs: quillet's messages and the
+// dialog's list say the same, offsets included (the byte dump around a failed
+// text block reads without moving the stream).
+TEST_F(ConversionDialogTest, ConsoleAndDesktopReportTheSameOffsets) {
+    const std::filesystem::path project = dir.Path() / "damaged";
+    std::filesystem::create_directories(project);
+    using testsupport::BuildFrf, testsupport::SampleFrfPage;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"page0001.frf", BuildFrf(SampleFrfPage(15)).PatchedAt("frame1.block1.begin", 0, 5)}, // a text block
+        {"page0002.frf", BuildFrf(SampleFrfPage(27)).TruncatedAt("frame1.block1.boxes", 3)}, // cut in a frame
+        {"page0003.frf", BuildFrf(SampleFrfPage(10)).PatchedAt("header.data2", 20, 0xFF)},   // the header
+        {"page0004.frf", BuildFrf(SampleFrfPage(6)).bytes},
+    };
+    for (const auto& f : files) testsupport::WriteFile((project / f.name).string(), f.bytes);
+
+    // quillet names each failed file first when asked to be quiet, as the desktop program is.
+    const testsupport::CommandResult console =
+        testsupport::RunCommand({QUILLET_PATH, "-q", "-p", "1", project.string() + "/*.frf"});
+    EXPECT_EQ(console.exitCode, 2);
+
+    std::string listed;
+    When([] { return Enabled(kExit); },
+         [&] {
+             for (int i = 0; i < ErrorList()->count(); ++i)
+                 listed += ErrorList()->item(i)->text().toStdString();
+             ClickModal(kExit);
+         });
+    const Outcome o = run(project.string(), dir / "out.txt", 1, 1);
+    EXPECT_EQ(o.result, 1);
+
+    std::string told = console.err;
+    std::replace(told.begin(), told.end(), '\n', ' ');
+    EXPECT_EQ(listed, told);
+    // A failed text block is told twice (the block, then its frame), the header once.
+    std::size_t offsets = 0;
+    for (std::size_t at = 0; (at = listed.find(" offset=", at)) != std::string::npos; ++at) ++offsets;
+    EXPECT_EQ(offsets, 5u) << listed;
 }
 
 // Each way the dialog can end, with what the caller gets back.
@@ -182,9 +237,11 @@ TEST_F(ConversionDialogTest, ErrorListExtentFollowsTheWidestLineSeenSoFar) {
              char longLine[] =
                  "\nA message far longer than the list is wide, so that it needs a scroll bar\n to be read";
              char shortLine[] = "\nshort";
-             modes::AddErrorLine(longLine);
+             modes::ConversionDialog* dialog = RunningDialog();
+             ASSERT_NE(dialog, nullptr);
+             dialog->addErrorLine(longLine);
              extents.push_back(list->property("horizontalExtent").toInt());
-             modes::AddErrorLine(shortLine);
+             dialog->addErrorLine(shortLine);
              extents.push_back(list->property("horizontalExtent").toInt());
              widths.push_back(metrics.horizontalAdvance(QString::fromUtf8(longLine)));
              EXPECT_EQ(std::string(longLine).find('\n'), std::string::npos);

@@ -1,22 +1,14 @@
 // Projects for the conversion tests: copies of the sample project, broken work
-// files, and a shell with the engine's hooks as the desktop program has them.
+// files, and a shell as the desktop program has it.
 #pragma once
 
 #include "../gui/shell_fixture.h"
-#include "job_options.h"
-#include "workflow_pages.h"
 
 #include <filesystem>
 #include <string>
 
 class ConversionTest : public ShellTest {
   protected:
-    ConversionTest() {
-        engine::ResetJobOptions();
-        modes::InstallEngineHooks();
-    }
-    ~ConversionTest() override { engine::CloseUnlessStandard(engine::Job().fpScript); }
-
     // A project folder holding `pages` work files copied in turn from the sample
     // project (page0001.frf ...), plus the named broken files.
     std::string makeProject(const std::string& name, int pages, const std::vector<std::string>& broken = {}) {

@@ -3,6 +3,7 @@
 // is over and only then does the frame close.
 #include "batch_mode_page.h"
 #include "burn_ocr_page.h"
+#include "child_processes.h"
 #include "decoder_page.h"
 #include "djvu_book.h"
 #include "djvused_progress_window.h"
@@ -299,54 +300,64 @@ TEST_F(ExitDuringRunTest, ExitOrPrevDuringABurnKeepTheBookWholeAndThePageInPlace
 
 // Exit while the extract or remove page works on its first book: that book is
 // finished (text file written, or its layer removed on a copy that replaces it),
-// the next is left alone, and the frame closes once the run is over.
+// the next is left alone, and the frame closes once the run is over. With two
+// jobs both books are in hand and both are finished. No djvused outlives the run.
 TEST_F(ExitDuringRunTest, ExitDuringExtractOrRemoveEndsAfterTheBookInHand) {
-    for (bool extract : {true, false}) {
-        SCOPED_TRACE(extract ? "extract" : "remove");
-        for (const std::string& f : {armed(), started(), release()}) fs::remove(f);
-        if (frame.exists()) frame.destroy();
-        const std::string name = extract ? "extract" : "remove";
-        const fs::path out = dir.Path() / (name + "-out");
-        fs::create_directories(out);
-        fs::create_directories(dir.Path() / name);
-        const std::string first = book(name + "/first.djvu", 1), second = book(name + "/second.djvu", 1);
-        testsupport::WriteFile(dir / "ocr.txt", kScript);
-        for (const std::string& b : {first, second})
-            ASSERT_EQ(testsupport::BurnScript(b, dir / "ocr.txt").exitCode, 0);
-        modes::BookListPage* page = extract ? static_cast<modes::BookListPage*>(openPage<modes::ExtractPage>(
-                                                  ids::mode_page::kExtractModeButton))
-                                            : openPage<modes::RemovePage>(ids::mode_page::kRemoveModeButton);
-        ASSERT_NE(page, nullptr);
-        if (extract) page->setText(ids::extract_page::kOutputFolder, out.string());
-        page->onDrop({first, second});
-        ASSERT_EQ(page->bookCount(), 2);
-        Seen seen;
-        modestest::When([this] { return held(); },
-                        [&] {
-                            seen = press(Frame::kExit);
-                            testsupport::WriteFile(release(), "");
-                        },
-                        20);
-        arm();
-        drive::Click(*page, modes::book_list::kProcess);
-        drive::Settle();
-        QTest::qWait(100);
+    for (int jobs : {1, 2})
+        for (bool extract : {true, false}) {
+            SCOPED_TRACE(std::string(extract ? "extract" : "remove") + ", jobs " + std::to_string(jobs));
+            for (const std::string& f : {armed(), started(), release()}) fs::remove(f);
+            if (frame.exists()) frame.destroy();
+            const std::string name = (extract ? "extract" : "remove") + std::to_string(jobs);
+            const fs::path out = dir.Path() / (name + "-out");
+            fs::create_directories(out);
+            fs::create_directories(dir.Path() / name);
+            const std::string first = book(name + "/first.djvu", 1), second = book(name + "/second.djvu", 1);
+            testsupport::WriteFile(dir / "ocr.txt", kScript);
+            for (const std::string& b : {first, second})
+                ASSERT_EQ(testsupport::BurnScript(b, dir / "ocr.txt").exitCode, 0);
+            modes::BookListPage* page =
+                extract ? static_cast<modes::BookListPage*>(
+                              openPage<modes::ExtractPage>(ids::mode_page::kExtractModeButton))
+                        : openPage<modes::RemovePage>(ids::mode_page::kRemoveModeButton);
+            ASSERT_NE(page, nullptr);
+            if (extract) page->setText(ids::extract_page::kOutputFolder, out.string());
+            page->onDrop({first, second});
+            ASSERT_EQ(page->bookCount(), 2);
+            static_assert(ids::extract_page::kParallelJobs == ids::remove_page::kParallelJobs);
+            page->setInt(ids::extract_page::kParallelJobs, jobs);
+            Seen seen;
+            modestest::When([this] { return held(); },
+                            [&] {
+                                seen = press(Frame::kExit);
+                                testsupport::WriteFile(release(), "");
+                            },
+                            20);
+            arm();
+            drive::Click(*page, modes::book_list::kProcess);
+            drive::Settle();
+            QTest::qWait(100);
 
-        EXPECT_TRUE(seen.pressed);
-        EXPECT_TRUE(seen.pageKept);
-        EXPECT_TRUE(seen.frameShown);
-        EXPECT_FALSE(seen.frameEnded);
-        if (extract) {
-            EXPECT_NE(testsupport::ReadFile((out / "first.djvu.txt").string()).find("international"),
-                      std::string::npos);
-            EXPECT_FALSE(fs::exists(out / "second.djvu.txt"));
-        } else {
-            EXPECT_EQ(Text(first).find("international"), std::string::npos);
-            EXPECT_NE(Text(second).find("international"), std::string::npos);
-            EXPECT_TRUE(testsupport::WorkFilesIn(fs::path(first).parent_path()).empty());
+            EXPECT_TRUE(seen.pressed);
+            EXPECT_TRUE(seen.pageKept);
+            EXPECT_TRUE(seen.frameShown);
+            EXPECT_FALSE(seen.frameEnded);
+            if (extract) {
+                EXPECT_NE(testsupport::ReadFile((out / "first.djvu.txt").string()).find("international"),
+                          std::string::npos);
+                if (jobs == 1)
+                    EXPECT_FALSE(fs::exists(out / "second.djvu.txt"));
+                else
+                    EXPECT_EQ(testsupport::ReadFile((out / "second.djvu.txt").string()),
+                              testsupport::ReadFile((out / "first.djvu.txt").string()));
+            } else {
+                EXPECT_EQ(Text(first).find("international"), std::string::npos);
+                EXPECT_EQ(Text(second).find("international") != std::string::npos, jobs == 1);
+                EXPECT_TRUE(testsupport::WorkFilesIn(fs::path(first).parent_path()).empty());
+            }
+            EXPECT_TRUE(frame.ended());
+            EXPECT_TRUE(testsupport::ChildProcesses().empty());
         }
-        EXPECT_TRUE(frame.ended());
-    }
 }
 
 // While the conversion window of a run is up, it is modal: a click on the frame's

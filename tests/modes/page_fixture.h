@@ -8,6 +8,7 @@
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "wizard_frame.h"
+#include "workflow_pages.h"
 
 #include <QTimer>
 

@@ -1,5 +1,5 @@
 // The picture dump page inside the wizard frame: the dump of a real project with
-// pictures, its temporary script, and the page's checks with their fixed texts.
+// pictures, with no script left behind, and the page's checks with their fixed texts.
 #include "ids/controls.h"
 #include "modal_steps.h"
 #include "page_fixture.h"
@@ -73,11 +73,6 @@ TEST_F(DumpPageTest, DumpsThePicturesOfTheProjectAndLeavesNoScriptBehind) {
     EXPECT_NE(dump.find("Picture Frame v.15: items = 2"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\n    100 500 1140 1100"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(scratch));
-    // Each run's scratch script is its own.
-    const std::string one = modes::PictureDumpScratchScript(), two = modes::PictureDumpScratchScript();
-    EXPECT_NE(one, two);
-    EXPECT_EQ(std::filesystem::path(one).parent_path(), scratch);
-    EXPECT_EQ(engine::Job().fpPictures, nullptr);
 
     // The same lines as the console's dump of the same files.
     const testsupport::CommandResult console =

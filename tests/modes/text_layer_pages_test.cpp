@@ -1,6 +1,7 @@
 // The extract and remove pages in the wizard frame, driven by control id with
 // scripted message boxes and choosers, on real books with the real djvused.
 #include "book_text_extraction.h"
+#include "child_processes.h"
 #include "dialog_driver.h"
 #include "djvu_book.h"
 #include "extract_page.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sys/stat.h>
@@ -352,6 +354,93 @@ TEST_F(TextLayerPages, ExtractSaysWhatItCouldNotDoAndLeavesNoHalfFile) {
     EXPECT_NE(text.find("\"page 1\""), std::string::npos);
     EXPECT_EQ(text.find("select 2\r\n"), std::string::npos);
     EXPECT_NE(text.find("\"page 3\""), std::string::npos);
+}
+
+// Several books at once give what one job at a time gives: the same files byte
+// for byte, the same messages in the same order and the same summary, and no
+// djvused is left running after the run.
+TEST_F(TextLayerPages, SeveralJobsWriteWhatOneJobWrites) {
+    enum class Run { Extract, RemoveAll, RemoveRange };
+    struct Outcome {
+        std::map<std::string, std::string> files; // name -> bytes
+        std::vector<std::string> messages;
+        std::string summary;
+    };
+    // The books: text of every shape, a book with a page djvused cannot read, a
+    // file that is no book, and books of several lengths.
+    auto makeBooks = [](const fs::path& folder) {
+        fs::create_directories(folder);
+        bool made = testbooks::MakeMixedBook(folder / "a-mixed.djvu") &&
+                    testbooks::MakeLinedBook(folder / "b-lined.djvu", 5) &&
+                    testbooks::MakeLinedBook(folder / "c-damaged.djvu", 3) &&
+                    testbooks::MakeLinedBook(folder / "e-lined.djvu", 9) &&
+                    testbooks::MakeMixedBook(folder / "f-mixed.djvu");
+        testsupport::WriteFile(folder / "bad.txt",
+                               "select 2\nset-txt\n(page 0 0 200 200 (line 10 10 10 40 \"bad\"))\n.\nsave\n");
+        made = made && testsupport::BurnScript(folder / "c-damaged.djvu", folder / "bad.txt").exitCode == 0;
+        fs::remove(folder / "bad.txt");
+        testsupport::WriteFile(folder / "d-no book.djvu", "AT&TFORM, but not really\n");
+        return made;
+    };
+    auto filesIn = [](const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files[entry.path().filename().string()] = ReadFile(entry.path().string());
+        return files;
+    };
+    for (Run run : {Run::Extract, Run::RemoveAll, Run::RemoveRange}) {
+        SCOPED_TRACE(run == Run::Extract ? "extract" : run == Run::RemoveAll ? "remove all" : "remove range");
+        Outcome outcomes[2];
+        const int jobs[2] = {1, 3};
+        for (int k = 0; k < 2; ++k) {
+            const fs::path folder = work.Path() / ("run" + std::to_string(k));
+            const fs::path books = folder / "books", out = folder / "out";
+            ASSERT_TRUE(makeBooks(books));
+            fs::create_directories(out);
+            prompts.clear();
+            if (run == Run::Extract) {
+                ExtractPage& page = openExtract();
+                for (const auto& [name, bytes] : filesIn(books)) page.addBook((books / name).string());
+                page.setText(ids::extract_page::kOutputFolder, out.string());
+                page.check(ids::extract_page::kConvertHtml, true);
+                page.check(ids::extract_page::kWriteHocr, true);
+                page.check(ids::extract_page::kWriteAlto, true);
+                page.setInt(ids::extract_page::kParallelJobs, jobs[k]);
+                EXPECT_EQ(page.OnProcessExtract(), 0);
+                outcomes[k].files = filesIn(out);
+            } else {
+                RemovePage& page = openRemove();
+                for (const auto& [name, bytes] : filesIn(books)) page.addBook((books / name).string());
+                if (run == Run::RemoveRange) {
+                    page.check(ids::remove_page::kFullRemoval, false);
+                    page.setText(ids::remove_page::kFromPage, "2");
+                    page.setText(ids::remove_page::kToPage, "4");
+                }
+                page.setInt(ids::remove_page::kParallelJobs, jobs[k]);
+                EXPECT_EQ(page.OnProcessRemove(), 0);
+                outcomes[k].files = filesIn(books);
+            }
+            EXPECT_TRUE(testsupport::ChildProcesses().empty());
+            for (const auto& message : prompts.messages()) {
+                std::string text = message.text;
+                for (std::size_t at; (at = text.find(folder.string())) != std::string::npos;)
+                    text.replace(at, folder.string().size(), "<run>");
+                // djvused names the work copy it was given, whose name is drawn afresh.
+                outcomes[k].messages.push_back(
+                    std::regex_replace(text, std::regex("\\.lvt[0-9]+-\\w{6}"), ".lvt"));
+            }
+            outcomes[k].summary = frame.text(gui::WizardFrame::kRunSummary);
+            frame.destroy();
+            drive::Settle();
+        }
+        EXPECT_GE(outcomes[0].files.size(), 5u);
+        EXPECT_EQ(outcomes[0].files, outcomes[1].files);
+        EXPECT_EQ(outcomes[0].messages, outcomes[1].messages);
+        ASSERT_EQ(outcomes[0].messages.size(), 1u); // one error box naming the failed books
+        EXPECT_NE(outcomes[0].messages[0].find("d-no book.djvu"), std::string::npos);
+        EXPECT_EQ(outcomes[0].summary, outcomes[1].summary);
+        EXPECT_NE(outcomes[0].summary.find("failures: "), std::string::npos);
+    }
 }
 
 TEST(RangeRemovalScript, HoldsOnePageBlockPerPage) {

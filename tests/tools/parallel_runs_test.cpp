@@ -122,11 +122,13 @@ TEST(ParallelRuns, HoldAndStopLetRunningJobsFinish) {
         tools::ParallelRuns runs(2);
         jobs.AddTo(runs);
         ASSERT_TRUE(WaitUntil([&] { return jobs.StartedCount() == 2; }));
+        EXPECT_EQ(runs.UnfinishedCount(), 4u);
         stop ? runs.Stop() : runs.Hold();
         jobs.Release(0);
         jobs.Release(1);
         runs.WaitIdle();
         EXPECT_EQ(jobs.StartedCount(), 2u);
+        EXPECT_EQ(runs.UnfinishedCount(), stop ? 0u : 2u);
         for (std::size_t i : {0u, 1u}) EXPECT_EQ(jobs.Result(i).output.value_or(""), "released\n");
         auto taken = TakeAll(runs);
         if (!stop) {
