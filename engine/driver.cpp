@@ -2,6 +2,7 @@
 
 #include "alto_reader.h"
 #include "alto_writer.h"
+#include "ascii_case.h"
 #include "checked_output.h"
 #include "frf_file_info.h"
 #include "frf_frames.h"
@@ -10,9 +11,9 @@
 #include "hocr_reader.h"
 #include "hocr_writer.h"
 #include "input_file_list.h"
-#include "lispgen.h"
 #include "ocr_format.h"
 #include "page_numbers.h"
+#include "script_writer.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,7 +2,6 @@
 
 #include "frf_fields.h"
 #include "frf_text_block.h"
-#include "frf_trace.h"
 
 namespace engine {
 namespace {
@@ -72,7 +71,6 @@ int ReadBarcodeFrame(FrfContext& context, int /*frameNumber*/, int& step) {
     FrfStream& s = context.stream;
     const int version = context.info.version;
     ++step;
-    int64_t first = s.Position();
     FRF_TRY(SkipCountedBytes(s));
     switch (version) {
     case 10:
@@ -85,10 +83,8 @@ int ReadBarcodeFrame(FrfContext& context, int /*frameNumber*/, int& step) {
         FRF_TRY(ExpectU32(s, 0xFFFFFFFFu));
         break;
     }
-    TraceSection(s, 8, "\n\n *** BarCode Frame: Unknow block DATA_1 part 3 ***", first, s.Position());
 
     ++step;
-    first = s.Position();
     uint32_t n;
     FRF_TRY(ReadU32(s, n));
     s.Skip(16ull * n);
@@ -100,7 +96,6 @@ int ReadBarcodeFrame(FrfContext& context, int /*frameNumber*/, int& step) {
     } else {
         s.Skip(6);
     }
-    TraceSection(s, 9, "\n\n *** BarCode Frame: Unknow block DATA3 ***", first, s.Position());
 
     FRF_TRY(ReadLanguagesAndFonts(s, step));
     if (version == 15 || version == 27) {
@@ -114,9 +109,7 @@ int ReadBarcodeFrame(FrfContext& context, int /*frameNumber*/, int& step) {
         FRF_TRY(ExpectU32(s, 1));
         s.Skip(191);
     }
-    first = s.Position();
     FRF_TRY(ReadBarcodeFrameEnd(s, version, step));
-    TraceSection(s, 10, "\n\n *** End BarCode Frame: Unknow block ***", first, s.Position());
     return 1;
 }
 

@@ -2,8 +2,7 @@
 // and the trailing blocks, by version.
 #include "frf_fields.h"
 #include "frf_text_block.h"
-#include "frf_trace.h"
-#include "lispgen.h"
+#include "script_writer.h"
 
 namespace engine {
 namespace {
@@ -220,8 +219,6 @@ int ReadRectangles(FrfContext& context, int blockNumber, uint32_t n, int& step) 
         if (context.info.version == 27) s.Skip(4);
         uint32_t count = U32At(record + 20);
         chars += count;
-        TracePrint("\n  line rect: %04X, %04X, %04X, %04X, chars=%u", U32At(record), U32At(record + 4),
-                   U32At(record + 8), U32At(record + 12), count);
         if (writer != nullptr)
             writer->AddLine(U32At(record), U32At(record + 4), U32At(record + 8), U32At(record + 12), count);
     }
@@ -230,8 +227,6 @@ int ReadRectangles(FrfContext& context, int blockNumber, uint32_t n, int& step) 
     ++step;
     uint8_t rect[16];
     if (!s.Read(rect, sizeof rect)) return FRF_READ_FAILED;
-    TracePrint("\n  para rect: %04X, %04X, %04X, %04X", U32At(rect), U32At(rect + 4), U32At(rect + 8),
-               U32At(rect + 12));
     if (writer != nullptr)
         writer->WriteBlock(U32At(rect), U32At(rect + 4), U32At(rect + 8), U32At(rect + 12));
     return FRF_OK;
@@ -314,33 +309,22 @@ int ReadUnknownBlock4(FrfContext& context, int& step) {
 } // namespace
 
 int ReadBlockLayout(FrfContext& context, int blockNumber, uint32_t n, int& step) {
-    FrfStream& s = context.stream;
     const int version = context.info.version;
 
     ++step;
-    int64_t first = s.Position();
     FRF_TRY(ReadFirstRunTable(context, n));
-    TraceSection(s, 23, "\n\n *** Block: Unknow block Data4_0 ***", first, s.Position());
 
     ++step;
-    first = s.Position();
     FRF_TRY(ReadSecondRunTable(context, n));
-    TraceSection(s, 5, "\n\n *** Block: Unknow block Data4_1 ***", first, s.Position());
 
     ++step;
-    first = s.Position();
     FRF_TRY(ReadRectangles(context, blockNumber, n, step));
-    TraceSection(s, 6, "\n\n *** Block: Rectangles ***", first, s.Position());
 
     if (version == 6) return FRF_OK;
     if (version != 27) {
-        first = s.Position();
         FRF_TRY(ReadUnknownBlock3(context, step));
-        TraceSection(s, 7, "\n\n *** Block: Unknow block 3 ***", first, s.Position());
     }
-    first = s.Position();
     FRF_TRY(ReadUnknownBlock4(context, step));
-    TraceSection(s, 22, "\n\n *** Block: Unknow block 4 ***", first, s.Position());
     return FRF_OK;
 }
 

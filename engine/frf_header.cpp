@@ -2,8 +2,7 @@
 
 #include "checked_output.h"
 #include "frf_fields.h"
-#include "frf_trace.h"
-#include "lispgen.h"
+#include "script_writer.h"
 
 #include <cstdio>
 
@@ -28,21 +27,18 @@ void PrintImageName(const FrfContext& context, const std::string& path) {
 
 int ReadNameList(FrfContext& context, int& step, int& content) {
     FrfStream& s = context.stream;
-    int64_t first = s.Position();
     uint8_t count;
     FRF_TRY(ReadU8(s, count));
     if (count >= 1) ++content;
     for (int i = 0; i < count && i < 4; ++i) {
         ++step;
         FRF_TRY(ReadShortText(s, context.info.names[i], kNameField));
-        TracePrint("\nName #%d: %s", i + 1, context.info.names[i].c_str());
         // A version-27 header with exactly three names keeps the image path second; it is
         // printed at once, so a file cut inside the third name still shows it.
         if (context.info.version == 27 && count == 3 && i == 1)
             PrintImageName(context, context.info.names[i]);
     }
     if (count > 4) return FRF_BAD_FORMAT;
-    TraceSection(s, 27, "\n\n *** Header: Begin ***", first, s.Position());
     return FRF_OK;
 }
 
@@ -181,7 +177,6 @@ int ReadImageSection(FrfContext& context, int& content) {
         std::size_t written = s.ReadWideText(context.info.imageFileName, kImageNameField, length);
         if (written == 0) return FRF_READ_FAILED;
         if (written == 1) return FRF_BAD_FORMAT;
-        TracePrint("\nImage file name: %s", context.info.imageFileName.c_str());
         PrintImageName(context, context.info.imageFileName);
         ++content;
     }
@@ -248,19 +243,14 @@ int ReadFrfHeader(FrfContext& context, int& step) {
         context.Report("\nUNKNOW VERSION for file %s", context.workPath.c_str());
         return FRF_BAD_FORMAT;
     }
-    TracePrint("\nFormat version: %d.%d", version / 10, version % 10);
 
     FRF_TRY(ReadNameList(context, step, content));
 
     ++step;
-    int64_t first = s.Position();
     FRF_TRY(ReadFlagSection(context, content));
-    TraceSection(s, 11, "\n\n *** Header: Unknow block ***", first, s.Position());
 
     ++step;
-    first = s.Position();
     FRF_TRY(ReadImageSection(context, content));
-    TraceSection(s, 12, "\n\n *** Header: Image file name ***", first, s.Position());
 
     // A page saved before recognition carries at most its name and a few bytes.
     if (content <= 1 && s.Remaining() <= 30) {
@@ -270,7 +260,6 @@ int ReadFrfHeader(FrfContext& context, int& step) {
     }
 
     ++step;
-    first = s.Position();
     uint8_t data1[10];
     if (!s.Read(data1, sizeof data1)) return FRF_READ_FAILED;
     const uint8_t t = data1[9];
@@ -278,31 +267,23 @@ int ReadFrfHeader(FrfContext& context, int& step) {
         if (info.version != 27) return FRF_BAD_FORMAT;
         s.Skip(1);
     }
-    TraceSection(s, 13, "\n\n *** Header: Unknow block DATA1 (part 1) ***", first, s.Position());
 
     ++step;
-    first = s.Position();
     if (info.version == 6 && t != 0) {
         s.Skip(2u * t);
         s.Skip(40);
     } else {
         s.Skip(17);
     }
-    TraceSection(s, 14, "\n\n *** Header: Unknow block DATA1 (part 2) ***", first, s.Position());
 
     ++step;
-    first = s.Position();
     uint8_t data2[22];
     if (!s.Read(data2, sizeof data2)) return FRF_READ_FAILED;
     info.width = Int32At(data2 + 10);
     info.height = Int32At(data2 + 14);
     info.resolution = Int32At(data2 + 18);
-    TracePrint("\nWidth:      %d", info.width);
-    TracePrint("\nHeight:     %d", info.height);
-    TracePrint("\nResolution: %d", info.resolution);
     if (info.width == 0 || info.height == 0 || info.resolution < 1 || info.resolution > 1400)
         return FRF_BAD_FORMAT;
-    TraceSection(s, 15, "\n\n *** Header: Unknow block DATA2 ***", first, s.Position());
 
     StartPage(context);
 
@@ -311,9 +292,7 @@ int ReadFrfHeader(FrfContext& context, int& step) {
     ++step;
     FRF_TRY(ExpectU8(s, 1));
     ++step;
-    first = s.Position();
     FRF_TRY(ReadFrameDirectory(context));
-    TraceSection(s, 16, "\n\n *** Header: Frame Types array  ***", first, s.Position());
     return FRF_OK;
 }
 

@@ -2,7 +2,6 @@
 
 #include "frf_fields.h"
 #include "frf_text_block.h"
-#include "frf_trace.h"
 
 namespace engine {
 namespace {
@@ -70,16 +69,13 @@ int ReadPictureFrame(FrfContext& context, int /*frameNumber*/, int& step) {
     FrfStream& s = context.stream;
     const int version = context.info.version;
     const bool early = version == 6 || version == 10;
-    int64_t first = s.Position();
     if (early) {
         ++step;
         FRF_TRY(SkipCountedBytes(s));
         FRF_TRY(ExpectU8(s, 0));
         s.Skip(version == 10 ? 27 : 25);
-        TraceSection(s, 8, "\n\n *** Picture Frame: Unknow block DATA_1 part 3 ***", first, s.Position());
     }
     ++step;
-    first = s.Position();
     if (early) {
         uint32_t n;
         FRF_TRY(ReadU32(s, n));
@@ -88,7 +84,6 @@ int ReadPictureFrame(FrfContext& context, int /*frameNumber*/, int& step) {
     } else {
         FRF_TRY(ReadPictureItems(context));
     }
-    TraceSection(s, 9, "\n\n *** Picture Frame: Unknow block DATA3 ***", first, s.Position());
     s.Skip(4);
     return 1;
 }

@@ -3,7 +3,6 @@
 #include "frf_fields.h"
 #include "frf_step_presets.h"
 #include "frf_text_frame.h"
-#include "frf_trace.h"
 
 namespace engine {
 namespace {
@@ -80,7 +79,6 @@ int ReadTableFrame(FrfContext& context, int /*frameNumber*/, int& step) {
     FrfStream& s = context.stream;
     const int version = context.info.version;
     ++step;
-    int64_t first = s.Position();
     if (version == 27) {
         FRF_TRY(ExpectU8(s, 2));
         s.Skip(2);
@@ -88,26 +86,19 @@ int ReadTableFrame(FrfContext& context, int /*frameNumber*/, int& step) {
     FRF_TRY(SkipCountedBytes(s));
     FRF_TRY(IgnoreU8(s));
     s.Skip(version == 27 ? 39 : 25);
-    TraceSection(s, 8, "\n\n *** Table Frame: Unknow block DATA_1 part 3 ***", first, s.Position());
 
     ++step;
-    first = s.Position();
     uint32_t n;
     FRF_TRY(ReadU32(s, n));
     s.Skip(16ull * n);
     if (version == 27) FRF_TRY(ReadVersion27TableHead(s));
-    TraceSection(s, 9, "\n\n *** Table Frame: Unknow block DATA3 ***", first, s.Position());
 
     ++step;
-    first = s.Position();
     uint32_t cells;
     FRF_TRY(ReadTableDescriptor(s, cells));
-    TraceSection(s, 19, "\n\n *** Table Frame: Table descriptor ***", first, s.Position());
 
     for (uint32_t i = 0; i < cells; ++i) {
-        first = s.Position();
         FRF_TRY(ReadCellDescriptor(context, i));
-        TraceSection(s, 20, "\n\n *** Table Frame: Cell Descriptor ***", first, s.Position());
         int cellStep = kTextFrameBodyStepPreset;
         context.bInTableCell = true;
         int result = ReadTextFrameBody(context, static_cast<int>(i + 1), cellStep);

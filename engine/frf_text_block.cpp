@@ -5,8 +5,7 @@
 #include "checked_output.h"
 #include "conversion_sink.h"
 #include "frf_fields.h"
-#include "frf_trace.h"
-#include "lispgen.h"
+#include "script_writer.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -159,7 +158,6 @@ int ReadBlockCharBoxes(FrfContext& context, int blockNumber, uint32_t n, int& st
     for (uint32_t i = 0; i < count; ++i) {
         uint16_t box[4]; // left, top, right, bottom
         if (!s.ReadU16s(box, 4)) return FRF_READ_FAILED;
-        TracePrint("\n  %04X, %04X, %04X, %04X", box[0], box[1], box[2], box[3]);
         if (writer != nullptr) writer->AddCharBox(box[0], box[1], box[2], box[3]);
     }
     ++step;
@@ -178,17 +176,8 @@ int ReadBlockMaskArray(FrfContext& context, uint32_t n, int& step) {
 
 namespace {
 
-struct BlockSection {
-    int firstStep;
-    int traceId;
-    const char* label;
-};
-
-constexpr BlockSection kSections[] = {
-    {190, 1, "\n\n *** Block: Begin block ***"},    {200, 0, nullptr},
-    {210, 2, "\n\n *** Block: Unknow block 1 ***"}, {220, 3, "\n\n *** Block: Char Boxes ***"},
-    {230, 4, "\n\n *** Block: Mask array ***"},     {240, 0, nullptr},
-};
+// The step number each section of a block starts counting from.
+constexpr int kFirstSteps[] = {190, 200, 210, 220, 230, 240};
 
 int ReadSection(FrfContext& context, int index, int blockNumber, uint32_t& n, int& step) {
     switch (index) {
@@ -213,20 +202,13 @@ int ReadTextBlock(FrfContext& context, int frameNumber, int blockNumber) {
     FrfStream& s = context.stream;
     uint32_t n = 0;
     for (int index = 0; index < 6; ++index) {
-        const BlockSection& section = kSections[index];
-        int step = section.firstStep;
-        const int64_t remembered = s.Position();
+        int step = kFirstSteps[index];
         int result = ReadSection(context, index, blockNumber, n, step);
-        if (result == FRF_OK) {
-            if (section.label != nullptr)
-                TraceSection(s, section.traceId, section.label, remembered, s.Position());
-            continue;
-        }
+        if (result == FRF_OK) continue;
         if (!context.options.ignoreUnrecognized) {
             context.Report(result == FRF_READ_FAILED ? "\nUnexpected End-Of-File" : "\nInvalid FRF format");
             context.Report(" (%d:%d:%d) offset=%08lX", frameNumber, blockNumber, step,
                            static_cast<unsigned long>(s.LastReadPosition()));
-            DumpBytes(s, remembered - 80, s.LastReadPosition(), s.Position() + 144, true);
         }
         return result;
     }

@@ -2,7 +2,6 @@
 
 #include "frf_fields.h"
 #include "frf_text_block.h"
-#include "frf_trace.h"
 
 namespace engine {
 namespace {
@@ -129,7 +128,6 @@ int ReadTextFramePreamble(FrfContext& context, int /*frameNumber*/, int& step) {
     FrfStream& s = context.stream;
     const int version = context.info.version;
     ++step;
-    int64_t first = s.Position();
     if (version == 27) {
         uint8_t a;
         FRF_TRY(ReadU8(s, a));
@@ -147,21 +145,16 @@ int ReadTextFramePreamble(FrfContext& context, int /*frameNumber*/, int& step) {
     }
     FRF_TRY(SkipCountedBytes(s));
     s.Skip(version == 27 ? 40 : version == 6 ? 25 : 27);
-    TraceSection(s, 8, "\n\n *** Frame: Unknow block DATA_1 part 3 ***", first, s.Position());
 
     ++step;
-    first = s.Position();
     uint32_t n;
     FRF_TRY(ReadU32(s, n));
     s.Skip(16ull * n);
     if (version != 27) {
         s.Skip(7);
-        TraceSection(s, 9, "\n\n *** Frame: Unknow block DATA3 ***", first, s.Position());
         return FRF_OK;
     }
-    int result = ReadVersion27PreambleTail(s);
-    if (result == FRF_OK) TraceSection(s, 9, "\n\n *** Frame: Unknow block DATA3 ***", first, s.Position());
-    return result;
+    return ReadVersion27PreambleTail(s);
 }
 
 int ReadTextFrameBody(FrfContext& context, int frameNumber, int& step) {
@@ -171,7 +164,6 @@ int ReadTextFrameBody(FrfContext& context, int frameNumber, int& step) {
     ++step;
     if (version != 27) {
         FRF_TRY(ReadShortText(s, text, kLanguageField));
-        TracePrint("\nCompound lang: %s", text.c_str());
     }
     s.Skip(5);
 
@@ -197,9 +189,7 @@ int ReadTextFrameBody(FrfContext& context, int frameNumber, int& step) {
         if (FrfFailed(result)) return result;
     }
 
-    int64_t first = s.Position();
     FRF_TRY(ReadFrameEnd(context, step));
-    TraceSection(s, 10, "\n\n *** End Frame: Unknow block ***", first, s.Position());
     return 1;
 }
 

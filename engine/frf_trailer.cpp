@@ -1,7 +1,6 @@
 #include "frf_trailer.h"
 
 #include "frf_fields.h"
-#include "frf_trace.h"
 
 namespace engine {
 namespace {
@@ -48,16 +47,11 @@ int ReadFrfTrailer(FrfContext& context, int& step) {
     const int version = context.info.version;
 
     ++step;
-    int64_t first = s.Position();
     FRF_TRY(ReadEndOfFrames(s, version));
-    TracePrint("\nEnd of Frames, offset=%08lX", static_cast<unsigned long>(s.Position()));
-    TraceSection(s, 17, "\n\n *** End Header: End of frames ***", first, s.Position());
 
     if (version == 15 || version == 27) {
         ++step;
-        first = s.Position();
         FRF_TRY(ReadLaterVersionBlock(s));
-        TraceSection(s, 24, "\n\n *** End Header: End FR8/9 block ***", first, s.Position());
     }
     if (version == 27) {
         uint8_t c;
@@ -72,12 +66,10 @@ int ReadFrfTrailer(FrfContext& context, int& step) {
     }
 
     ++step;
-    first = s.Position();
     FRF_TRY(ExpectU32(s, 0xB80875BCu));
     std::string magic;
     if (!s.ReadByteString(magic, 4)) return FRF_READ_FAILED;
     if (magic != "FR5S") return FRF_BAD_FORMAT;
-    TraceSection(s, 18, "\n\n *** End Header: End ID ***", first, s.Position());
     return FRF_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "input_file_list.h"
 
+#include "ascii_case.h"
 #include "regular_file.h"
 #include "wildcard.h"
 
@@ -24,19 +25,14 @@ InputFileList::InputFileList(const std::string& specification, int firstPosition
     else if (HasWildcard(specification))
         ReadWildcard(specification, firstPosition, lastPosition);
     else
-        files_.PushBack(new TextNode(specification));
-    cursor_ = files_.First();
+        files_.push_back(specification);
 }
 
-InputFileList::InputFileList(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) files_.PushBack(new TextNode(path));
-    cursor_ = files_.First();
-}
+InputFileList::InputFileList(const std::vector<std::string>& paths) : files_(paths) {}
 
 bool InputFileList::Next(std::string& path) {
-    if (cursor_ == nullptr) return false;
-    path = static_cast<TextNode*>(cursor_)->Text();
-    cursor_ = files_.Next(cursor_);
+    if (cursor_ >= files_.size()) return false;
+    path = files_[cursor_++];
     return true;
 }
 
@@ -89,7 +85,7 @@ void InputFileList::ReadListFile(const std::string& listPath) {
             ok_ = false;
             continue;
         }
-        files_.PushBack(new TextNode(path));
+        files_.push_back(std::move(path));
     }
 }
 
@@ -108,20 +104,19 @@ void InputFileList::ReadWildcard(const std::string& specification, int firstPosi
         if (MatchWildcard(pattern, name)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
-    for (const auto& name : names) files_.PushBack(new TextNode(base + name));
-    files_.Sort([](const ListNode& a, const ListNode& b) {
-        return CompareIgnoringAsciiCase(static_cast<const TextNode&>(a).Text(),
-                                        static_cast<const TextNode&>(b).Text());
+    for (const auto& name : names) files_.push_back(base + name);
+    std::stable_sort(files_.begin(), files_.end(), [](const std::string& a, const std::string& b) {
+        return CompareIgnoringAsciiCase(a, b) < 0;
     });
 
-    auto remove = [this](ListNode* node) {
-        files_.Unlink(node);
-        delete node;
-    };
-    if (lastPosition > 0)
-        while (files_.Count() > lastPosition) remove(files_.Last());
+    if (lastPosition > 0 && files_.size() > static_cast<std::size_t>(lastPosition))
+        files_.resize(static_cast<std::size_t>(lastPosition));
     // The front is cut, but the last remaining file always stays.
-    for (int drop = firstPosition - 1; drop > 0 && files_.Count() > 1; --drop) remove(files_.First());
+    if (firstPosition > 1 && !files_.empty()) {
+        const std::size_t drop =
+            std::min<std::size_t>(static_cast<std::size_t>(firstPosition - 1), files_.size() - 1);
+        files_.erase(files_.begin(), files_.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
 }
 
 } // namespace engine

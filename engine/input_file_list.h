@@ -3,8 +3,6 @@
 // case, cut to a file range) or "@" and a list file.
 #pragma once
 
-#include "ordered_list.h"
-
 #include <string>
 #include <vector>
 
@@ -19,7 +17,7 @@ class InputFileList {
     explicit InputFileList(const std::vector<std::string>& paths);
 
     bool Ok() const { return ok_; }
-    int Count() const { return files_.Count(); }
+    int Count() const { return static_cast<int>(files_.size()); }
     // Copies the path at the cursor into `path` and advances; false at the end.
     bool Next(std::string& path);
 
@@ -27,8 +25,8 @@ class InputFileList {
     void ReadListFile(const std::string& listPath);
     void ReadWildcard(const std::string& specification, int firstPosition, int lastPosition);
 
-    OrderedList files_;
-    ListNode* cursor_ = nullptr;
+    std::vector<std::string> files_;
+    std::size_t cursor_ = 0; // the next path to give
     bool ok_ = true;
 };
 

@@ -1,7 +1,7 @@
 #include "ocr_page_builder.h"
 
 #include "codepage.h"
-#include "lispgen.h"
+#include "script_writer.h"
 
 #include <algorithm>
 #include <cmath>

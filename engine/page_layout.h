@@ -4,7 +4,7 @@
 // carries the same words on the same boxes.
 #pragma once
 
-#include "lispgen.h"
+#include "block_geometry.h"
 
 #include <span>
 #include <string>

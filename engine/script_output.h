@@ -3,7 +3,6 @@
 // hundreds of thousands of words costs few system calls.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +18,6 @@ class ScriptOutput {
         size_ += text.size();
     }
     void Append(char c) { *Room(1) = c, ++size_; }
-    // A decimal number as printf's %d writes it.
-    void AppendInt(int value) {
-        char* out = Room(12);
-        size_ = static_cast<std::size_t>(std::to_chars(out, out + 12, value).ptr - data_.get());
-    }
     // A head such as "\n  (word " and four numbers separated by blanks.
     void AppendBox(std::string_view head, int x1, int y1, int x2, int y2);
     // UTF-16 text (up to its first zero unit) as UTF-8 inside a djvused string:

@@ -5,8 +5,8 @@
 #include "conversion_sink.h"
 #include "frf_frames.h"
 #include "frf_result.h"
-#include "lispgen.h"
 #include "script_shape.h"
+#include "script_writer.h"
 
 #include <cstdio>
 #include <cstdlib>

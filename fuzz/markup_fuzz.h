@@ -6,8 +6,8 @@
 
 #include "alto_writer.h"
 #include "hocr_writer.h"
-#include "lispgen.h"
 #include "script_shape.h"
+#include "script_writer.h"
 
 #include <cstdint>
 #include <cstdio>

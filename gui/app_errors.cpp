@@ -6,9 +6,7 @@
 
 #include <QApplication>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace gui {
@@ -22,11 +20,6 @@ void FatalError(int textId) {
     QApplication::beep();
     platform::MessageBox(nullptr, LangText(textId), AppTitle(), platform::MbOk | platform::MbIconError);
     std::exit(1);
-}
-
-void ShowLastError(platform::Dialog* owner) {
-    const int code = errno;
-    platform::MessageBox(owner, std::strerror(code), AppTitle(), platform::MbOk | platform::MbIconError);
 }
 
 void InstallOutOfMemoryHandler() {

@@ -1,7 +1,6 @@
 // lintava: the desktop wizard. Start-up reads the language choice, sets the
 // title and runs the wizard frame until it closes.
 #include "app_errors.h"
-#include "debug_trace.h"
 #include "ids/strings.h"
 #include "language_pack.h"
 #include "process_runner.h"
@@ -19,7 +18,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("lintava"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/1310.png")));
     gui::InstallOutOfMemoryHandler();
-    // The workflow pages that exist so far; the others show a placeholder page.
+    // The workflow pages.
     modes::RegisterWorkflowPages();
 
     // Scripts a crashed run left in the temporary folder go now; those beside books
@@ -35,6 +34,5 @@ int main(int argc, char** argv) {
     // A tool left running by a cancelled burn ends with the program, so that no
     // child outlives it.
     tools::EndAbandonedChildren();
-    gui::CloseDebugTrace();
     return 0;
 }

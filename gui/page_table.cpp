@@ -2,7 +2,6 @@
 
 #include "ids/strings.h"
 #include "mode_page.h"
-#include "placeholder_page.h"
 
 #include <map>
 
@@ -59,7 +58,6 @@ std::unique_ptr<WizardPage> CreateWizardPage(int index) {
     const auto it = Factories().find(index);
     if (it != Factories().end() && it->second) return it->second();
     if (index == 0) return std::make_unique<ModePage>();
-    if (const PageInfo* info = FindPage(index)) return std::make_unique<PlaceholderPage>(*info);
     return nullptr;
 }
 

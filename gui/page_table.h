@@ -24,7 +24,7 @@ const PageInfo* FindPage(int index);
 int PageForMode(int mode);
 
 // Workflow pages register how they are made; an index without a registered
-// page gets a placeholder page that keeps the page protocol.
+// page (other than the mode page) has none.
 using PageFactory = std::function<std::unique_ptr<WizardPage>()>;
 void RegisterWizardPage(int index, PageFactory factory);
 std::unique_ptr<WizardPage> CreateWizardPage(int index);

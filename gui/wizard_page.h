@@ -16,8 +16,6 @@ class WizardPage : public platform::Dialog {
   public:
     WizardPage(int dialogId, const char* section, int titleTextId)
         : Dialog(dialogId), section_(section), titleTextId_(titleTextId) {}
-    WizardPage(const std::string& templateName, const char* section, int titleTextId)
-        : Dialog(templateName), section_(section), titleTextId_(titleTextId) {}
 
     const char* section() const { return section_; }
     int titleTextId() const { return titleTextId_; }

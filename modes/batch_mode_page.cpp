@@ -606,8 +606,6 @@ void BatchModePage::onCommand(int id, int code) {
     case kLoadProject:
         loadDecoderProject(nullptr);
         break;
-    case kSaveOcr:
-        break;
     case kIgnore:
         if (isChecked(kIgnore)) check(kTestFirst, false);
         break;

@@ -1,7 +1,8 @@
 #include "text_layer_html.h"
 
 #include "ascii_case.h"
-#include "htmlgen.h"
+#include "html_page_writer.h"
+#include "text_layer_reader.h"
 
 #include <array>
 #include <string_view>
@@ -17,39 +18,11 @@ constexpr std::array<std::string_view, 7> kKeywords = {"page", "column", "region
 constexpr std::array<const char*, 7> kReportNames = {"PAGE", "COLUMN", "REGION", "PARA",
                                                      "LINE", "WORD",   "CHAR"};
 
-// Only so much of a text line goes into an error report (its message is cut at 400 bytes).
-constexpr std::size_t kReportedLineLimit = 1024;
 // Zones nest seven deep in any book; far deeper nesting is no text layer.
 constexpr std::size_t kDepthLimit = 256;
 
 bool IsBlank(int c) {
     return c == ' ' || c == '\t';
-}
-
-bool IsDelimiter(int c) {
-    return c == EOF || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')' || c == '"';
-}
-
-// The byte that djvused's C-style escape letter stands for; 0 for other letters.
-char EscapedControl(int letter) {
-    switch (letter) {
-    case 'a':
-        return '\a';
-    case 'b':
-        return '\b';
-    case 't':
-        return '\t';
-    case 'n':
-        return '\n';
-    case 'v':
-        return '\v';
-    case 'f':
-        return '\f';
-    case 'r':
-        return '\r';
-    default:
-        return '\0';
-    }
 }
 
 struct Zone {
@@ -61,24 +34,19 @@ struct Zone {
 class TextLayerConverter {
   public:
     TextLayerConverter(std::FILE* input, std::FILE* html, const std::string& documentName, std::FILE* errors)
-        : input_(input), html_(html), errors_(errors), documentName_(documentName) {}
+        : reader_(input), html_(html), errors_(errors), documentName_(documentName) {}
 
     int Run();
 
   private:
-    // Reading, with the current text line kept for reports.
-    int Get();
-    int Peek();
-    void SkipRestOfLine();
-    std::string RestOfLine();
-    bool AtLineStart() const;
+    int Get() { return reader_.Get(); }
+    int Peek() { return reader_.Peek(); }
 
     // The expressions.
     bool Expression();
     bool OpenZone();
     void CloseZone();
     bool String(std::string& decoded);
-    void SkipToken();
 
     // What the zones' text does to the lines of the HTML.
     void OnString(const std::string& text);
@@ -94,14 +62,11 @@ class TextLayerConverter {
     bool Fail(const char* format);
     bool FailInZone();
 
-    std::FILE* input_;
+    TextLayerReader reader_;
     std::FILE* html_;
     std::FILE* errors_;
     const std::string& documentName_;
 
-    long lineNumber_ = 0;
-    std::string lineText_; // the text line being read, up to kReportedLineLimit
-    std::string lastLine_; // the last text line read that held something
     std::vector<Zone> zones_;
     int linesOpen_ = 0;
     bool looseLine_ = false;    // words outside any line zone are being gathered into a line
@@ -110,53 +75,9 @@ class TextLayerConverter {
     std::string pending_;       // the previous line, not written yet
 };
 
-int TextLayerConverter::Get() {
-    const int c = std::getc(input_);
-    if (c == '\n') {
-        ++lineNumber_;
-        std::string_view line(lineText_);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find_first_not_of(" \t") != std::string_view::npos) lastLine_ = line;
-        lineText_.clear();
-    } else if (c != EOF && lineText_.size() < kReportedLineLimit) {
-        lineText_ += static_cast<char>(c);
-    }
-    return c;
-}
-
-int TextLayerConverter::Peek() {
-    const int c = std::getc(input_);
-    if (c != EOF) std::ungetc(c, input_);
-    return c;
-}
-
-void TextLayerConverter::SkipRestOfLine() {
-    for (int c = Get(); c != EOF && c != '\n'; c = Get()) {
-    }
-}
-
-// The rest of the text line (at most kTextLayerLineLimit bytes kept), without its line end.
-std::string TextLayerConverter::RestOfLine() {
-    std::string rest;
-    for (int c = Get(); c != EOF && c != '\n'; c = Get())
-        if (rest.size() < kTextLayerLineLimit) rest += static_cast<char>(c);
-    if (!rest.empty() && rest.back() == '\r') rest.pop_back();
-    return rest;
-}
-
-// Whether only blanks came before the last character read on this text line.
-bool TextLayerConverter::AtLineStart() const {
-    return lineText_.find_first_not_of(" \t") + 1 == lineText_.size();
-}
-
 bool TextLayerConverter::Fail(const char* format) {
-    // The whole offending text line, as far as it is kept.
-    std::string line = lineText_;
-    for (int c = std::getc(input_); c != EOF && c != '\n' && line.size() < kReportedLineLimit;
-         c = std::getc(input_))
-        line += static_cast<char>(c);
-    if (line.find_first_not_of(" \t\r") == std::string::npos) line = lastLine_;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    long number = 0;
+    const std::string line = reader_.FaultLine(number);
     char message[400];
     std::snprintf(message, sizeof message, format, line.c_str());
     std::fprintf(errors_, "\n>### Error in file: \"%s\"", documentName_.c_str());
@@ -189,12 +110,12 @@ int TextLayerConverter::Run() {
         }
         if (c == EOF) break;
         if (c == '\n' || c == '\r' || c == '#') {
-            SkipRestOfLine();
+            reader_.SkipRestOfLine();
         } else if (c == '(') {
             if (!Expression()) return -1;
-            SkipRestOfLine();
+            reader_.SkipRestOfLine();
         } else {
-            const std::string command = RestOfLine();
+            const std::string command = reader_.RestOfLine(kTextLayerLineLimit);
             if (!engine::StartsWithIgnoringCase(command, "select")) continue; // set-txt, ".", save, ...
             const std::string_view rest = std::string_view(command).substr(6);
             if (rest.starts_with(';')) continue;
@@ -220,8 +141,8 @@ bool TextLayerConverter::Expression() {
         const int c = Get();
         if (c == EOF) return FailInZone();
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if (c == '#' && AtLineStart()) {
-            SkipRestOfLine();
+        if (c == '#' && reader_.AtLineStart()) {
+            reader_.SkipRestOfLine();
         } else if (c == '(') {
             if (zones_.size() >= kDepthLimit || !OpenZone()) return FailInZone();
         } else if (c == ')') {
@@ -232,7 +153,7 @@ bool TextLayerConverter::Expression() {
             if (!String(text)) return FailInZone();
             OnString(text);
         } else {
-            SkipToken(); // a coordinate, or anything else djvused would have refused
+            reader_.SkipToken(); // a coordinate, or anything else djvused would have refused
         }
     }
 }
@@ -240,9 +161,7 @@ bool TextLayerConverter::Expression() {
 // The keyword after a "(" (in any letter case); false when it names no zone.
 bool TextLayerConverter::OpenZone() {
     std::string keyword;
-    while (!IsDelimiter(Peek()) && keyword.size() < 8)
-        keyword += engine::FoldAsciiCase(static_cast<char>(Get()));
-    if (!IsDelimiter(Peek())) return false;
+    if (!reader_.ReadKeyword(keyword)) return false;
     for (std::size_t k = 0; k < kKeywords.size(); ++k) {
         if (keyword != kKeywords[k]) continue;
         const Kind kind = static_cast<Kind>(k);
@@ -283,7 +202,7 @@ void TextLayerConverter::CloseZone() {
     default:
         break;
     }
-    const bool endsWithItsLine = zone.lastChildWasLine && zone.lastLineEnd == lineNumber_;
+    const bool endsWithItsLine = zone.lastChildWasLine && zone.lastLineEnd == reader_.LineNumber();
     if (!zones_.empty()) zones_.back().lastChildWasLine = false;
     // A zone that ends right after its last line ends the paragraph, as a para does.
     if (endsWithItsLine && !zones_.empty()) EndParagraph();
@@ -298,7 +217,7 @@ void TextLayerConverter::CloseZone() {
 void TextLayerConverter::NoteLineEnd() {
     if (zones_.empty()) return;
     zones_.back().lastChildWasLine = true;
-    zones_.back().lastLineEnd = lineNumber_;
+    zones_.back().lastLineEnd = reader_.LineNumber();
 }
 
 // Words gathered outside any line zone form one line.
@@ -340,10 +259,6 @@ void TextLayerConverter::OnString(const std::string& text) {
     }
 }
 
-void TextLayerConverter::SkipToken() {
-    while (!IsDelimiter(Peek())) Get();
-}
-
 // A double-quoted string on this text line, decoded for HTML: escapes give their
 // bytes, the characters HTML reserves become entities, and an unknown escape or a
 // zero byte ends the visible text (the rest is still read up to the quote).
@@ -372,28 +287,7 @@ bool TextLayerConverter::String(std::string& decoded) {
             decoded += c;
         }
     };
-    while (true) {
-        // The closing quote stands on the same text line.
-        if (Peek() == EOF || Peek() == '\n') return false;
-        const int c = Get();
-        if (c == '"') return true;
-        if (c != '\\') {
-            store(static_cast<char>(c));
-            continue;
-        }
-        const int next = Peek();
-        if (next == EOF || next == '\n') return false;
-        if (next >= '0' && next <= '7') {
-            // At most three octal digits, and only while the value stays a byte.
-            int value = 0;
-            for (int digits = 0; digits < 3 && value * 8 <= 255 && Peek() >= '0' && Peek() <= '7'; ++digits)
-                value = value * 8 + (Get() - '0');
-            store(static_cast<char>(value));
-            continue;
-        }
-        Get();
-        store(next == '"' || next == '\\' ? static_cast<char>(next) : EscapedControl(next));
-    }
+    return reader_.ReadString([&](char c, bool) { store(c); });
 }
 
 // Adds text to the current line, as far as the line's limit allows.

@@ -3,6 +3,7 @@
 #include "ascii_case.h"
 #include "codepage.h"
 #include "page_layout.h"
+#include "text_layer_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -18,13 +19,8 @@ enum Kind { kPage, kColumn, kRegion, kPara, kLine, kWord, kChar, kText };
 constexpr std::array<std::string_view, 7> kKeywords = {"page", "column", "region", "para",
                                                        "line", "word",   "char"};
 
-constexpr std::size_t kReportedLineLimit = 1024;
 constexpr std::size_t kDepthLimit = 256;
 constexpr std::size_t kStringLimit = std::size_t{1} << 20;
-
-bool IsDelimiter(int c) {
-    return c == EOF || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')' || c == '"';
-}
 
 struct Node {
     Kind kind = kPage;
@@ -37,14 +33,13 @@ class LayoutReader {
   public:
     LayoutReader(std::FILE* input, engine::PageLayoutSink& sink, const std::string& documentName,
                  std::FILE* errors)
-        : input_(input), sink_(sink), errors_(errors), documentName_(documentName) {}
+        : reader_(input), sink_(sink), errors_(errors), documentName_(documentName) {}
 
     int Run();
 
   private:
-    int Get();
-    int Peek();
-    std::string RestOfLine();
+    int Get() { return reader_.Get(); }
+    int Peek() { return reader_.Peek(); }
     bool Fail();
 
     bool Zone(std::size_t depth, std::size_t& index);
@@ -63,14 +58,10 @@ class LayoutReader {
     engine::CharBox Flipped(const long box[4]) const;
     std::string TextOf(const Node& node) const;
 
-    std::FILE* input_;
+    TextLayerReader reader_;
     engine::PageLayoutSink& sink_;
     std::FILE* errors_;
     const std::string& documentName_;
-    long lineNumber_ = 1;
-    std::string lineText_;
-    std::string lastLine_; // the last text line read that held something, and its number
-    long lastLineNumber_ = 0;
 
     std::vector<Node> nodes_;
     int pageNumber_ = 0;
@@ -86,47 +77,9 @@ class LayoutReader {
     engine::CharBox charsRect_{};
 };
 
-int LayoutReader::Get() {
-    const int c = std::getc(input_);
-    if (c == '\n') {
-        if (lineText_.find_first_not_of(" \t\r") != std::string::npos) {
-            lastLine_ = lineText_;
-            lastLineNumber_ = lineNumber_;
-        }
-        ++lineNumber_;
-        lineText_.clear();
-    } else if (c != EOF && lineText_.size() < kReportedLineLimit) {
-        lineText_ += static_cast<char>(c);
-    }
-    return c;
-}
-
-int LayoutReader::Peek() {
-    const int c = std::getc(input_);
-    if (c != EOF) std::ungetc(c, input_);
-    return c;
-}
-
-std::string LayoutReader::RestOfLine() {
-    std::string rest;
-    for (int c = Get(); c != EOF && c != '\n'; c = Get())
-        if (rest.size() < kReportedLineLimit) rest += static_cast<char>(c);
-    if (!rest.empty() && rest.back() == '\r') rest.pop_back();
-    return rest;
-}
-
 bool LayoutReader::Fail() {
-    std::string line = lineText_;
-    for (int c = std::getc(input_); c != EOF && c != '\n' && line.size() < kReportedLineLimit;
-         c = std::getc(input_))
-        line += static_cast<char>(c);
-    long number = lineNumber_;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) {
-        // The input ended inside an expression: the last line that held something.
-        line = lastLine_;
-        number = lastLineNumber_;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    long number = 0;
+    const std::string line = reader_.FaultLine(number);
     std::fprintf(errors_, "\n>### Error in file: \"%s\"", documentName_.c_str());
     std::fprintf(errors_, "\n>@@@ Invalid text layer in line %ld:\n\"%.400s\"", number, line.c_str());
     return false;
@@ -148,10 +101,10 @@ int LayoutReader::Run() {
             if (!selected_) ++pageNumber_;
             selected_ = false;
             Page(nodes_[page]);
-            RestOfLine();
+            reader_.SkipRestOfLine();
             continue;
         }
-        const std::string command = RestOfLine();
+        const std::string command = reader_.RestOfLine(TextLayerReader::kReportedLineLimit);
         if (!engine::StartsWithIgnoringCase(command, "select")) continue; // set-txt, ".", save, ...
         const std::string_view rest = std::string_view(command).substr(6);
         const int number = std::atoi(std::string(rest).c_str());
@@ -167,10 +120,9 @@ int LayoutReader::Run() {
 // One zone, its "(" read: the keyword, the coordinates, strings and zones up to its ")".
 bool LayoutReader::Zone(std::size_t depth, std::size_t& index) {
     std::string keyword;
-    while (!IsDelimiter(Peek()) && keyword.size() < 8)
-        keyword += engine::FoldAsciiCase(static_cast<char>(Get()));
+    const bool ended = reader_.ReadKeyword(keyword);
     const auto found = std::find(kKeywords.begin(), kKeywords.end(), keyword);
-    if (!IsDelimiter(Peek()) || found == kKeywords.end()) return Fail();
+    if (!ended || found == kKeywords.end()) return Fail();
     index = nodes_.size();
     nodes_.push_back({});
     nodes_[index].kind = static_cast<Kind>(found - kKeywords.begin());
@@ -193,7 +145,7 @@ bool LayoutReader::Zone(std::size_t depth, std::size_t& index) {
             nodes_.push_back(std::move(text));
         } else {
             std::string token(1, static_cast<char>(c));
-            while (!IsDelimiter(Peek())) {
+            while (!IsTextLayerDelimiter(Peek())) {
                 const int next = Get();
                 if (token.size() < 32) token += static_cast<char>(next);
             }
@@ -208,30 +160,10 @@ bool LayoutReader::Zone(std::size_t depth, std::size_t& index) {
 
 // A double-quoted string on this text line, its escapes decoded to bytes.
 bool LayoutReader::String(std::string& decoded) {
-    auto store = [&](int c) {
-        if (decoded.size() < kStringLimit) decoded += static_cast<char>(c);
-    };
-    while (true) {
-        if (Peek() == EOF || Peek() == '\n') return false;
-        const int c = Get();
-        if (c == '"') return true;
-        if (c != '\\') {
-            store(c);
-            continue;
-        }
-        const int next = Peek();
-        if (next == EOF || next == '\n') return false;
-        if (next >= '0' && next <= '7') {
-            int value = 0;
-            for (int digits = 0; digits < 3 && value * 8 <= 255 && Peek() >= '0' && Peek() <= '7'; ++digits)
-                value = value * 8 + (Get() - '0');
-            store(value);
-            continue;
-        }
-        Get();
+    return reader_.ReadString([&](char c, bool control) {
         // Control characters never reach a word; the letters of other escapes are dropped.
-        if (next == '"' || next == '\\') store(next);
-    }
+        if (!control && decoded.size() < kStringLimit) decoded += c;
+    });
 }
 
 engine::CharBox LayoutReader::Flipped(const long box[4]) const {

@@ -153,7 +153,6 @@ class Dialog {
     // `prefix`, ignoring case; -1 when none or when prefix is empty.
     int listFindPrefix(int id, int startAfter, const std::string& prefix) const;
     void listSetHorizontalExtent(int id, int pixels);
-    int listHorizontalExtent(int id) const;
 
     // Progress bars.
     void progressSetRange(int id, int low, int high);

@@ -176,11 +176,6 @@ void Dialog::listSetHorizontalExtent(int id, int pixels) {
     if (QWidget* c = control(id)) c->setProperty("horizontalExtent", pixels);
 }
 
-int Dialog::listHorizontalExtent(int id) const {
-    QWidget* c = control(id);
-    return c ? c->property("horizontalExtent").toInt() : 0;
-}
-
 void Dialog::progressSetRange(int id, int low, int high) {
     if (auto* p = qobject_cast<QProgressBar*>(control(id))) p->setRange(low, high);
 }

@@ -42,7 +42,6 @@ const std::map<std::string, std::string> kSections = {
     {"1222_picture_dump_page", "picturedumpSDLG"},
     {"1223_remove_page", "removeocrSDLG"},
     {"1225_conversion_progress", "process_DLG"},
-    {"placeholder_page", "placeholderSDLG"},
 };
 
 bool Save(QWidget* w, const QString& path) {

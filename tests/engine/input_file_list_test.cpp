@@ -64,6 +64,14 @@ TEST(InputFileList, WildcardIsSortedWithoutCaseAndCutToTheRange) {
     EXPECT_EQ(none.Count(), 0);
 }
 
+TEST(InputFileList, NamesEqualWithoutCaseKeepTheirByteOrder) {
+    TempDir dir;
+    for (const char* name : {"b.frf", "a.frf", "B.frf", "A.frf", "a1.frf"}) Touch(dir / name);
+    InputFileList all((dir.Path() / "*.frf").string(), 0, 0);
+    EXPECT_EQ(Paths(all), (std::vector<std::string>{dir / "A.frf", dir / "a.frf", dir / "a1.frf",
+                                                    dir / "B.frf", dir / "b.frf"}));
+}
+
 TEST(InputFileList, ListFileKeepsItsOrderAndReportsMissingFiles) {
     TempDir dir;
     std::filesystem::create_directory(dir / "sub");

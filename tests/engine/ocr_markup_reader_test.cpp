@@ -3,9 +3,9 @@
 // are joined, and hostile files end with a message and a sound script.
 #include "alto_reader.h"
 #include "hocr_reader.h"
-#include "lispgen.h"
 #include "ocr_format.h"
 #include "script_shape.h"
+#include "script_writer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

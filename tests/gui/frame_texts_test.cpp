@@ -63,9 +63,7 @@ TEST_F(FrameTextsTest, LanguageChangeOnAWorkPageRenewsEveryTextOfThePage) {
         const std::vector<int> shown = ShownTexts(page);
         ASSERT_FALSE(shown.empty());
         for (int id : shown) {
-            std::string expected = Lang().FindText(id, page.section());
-            if (expected == "@") expected = Lang().FindText(id, "placeholderSDLG");
-            EXPECT_EQ(page.text(id), expected) << pack << " " << id;
+            EXPECT_EQ(page.text(id), Lang().FindText(id, page.section())) << pack << " " << id;
         }
     }
     EXPECT_EQ(frame.text(WizardFrame::kPrev), "<&Назад");

@@ -164,14 +164,11 @@ TEST_F(LanguagePackTest, ShippedPacksMatchEachOtherAndTheTemplates) {
     EXPECT_EQ(ids[0], dialogSections);
 
     const std::map<std::string, std::string> templates = {
-        {"main_DLG", "1213"},       {"mainSDLG", "1224"},
-        {"wait_DLG", "1212"},       {"placeholderSDLG", "placeholder_page"},
-        {"configzip_DLG", "1211"},  {"djvused_DLG", "1215"},
-        {"error_DLG", "1216"},      {"process_DLG", "1225"},
-        {"batchmodeSDLG", "1217"},  {"manualmodeSDLG", "1221"},
-        {"burnocrSDLG", "1218"},    {"picturedumpSDLG", "1222"},
-        {"extractocrSDLG", "1220"}, {"removeocrSDLG", "1223"},
-        {"decoderSDLG", "1219"},    {"decodeprocess_DLG", "1214"}};
+        {"main_DLG", "1213"},      {"mainSDLG", "1224"},        {"wait_DLG", "1212"},
+        {"configzip_DLG", "1211"}, {"djvused_DLG", "1215"},     {"error_DLG", "1216"},
+        {"process_DLG", "1225"},   {"batchmodeSDLG", "1217"},   {"manualmodeSDLG", "1221"},
+        {"burnocrSDLG", "1218"},   {"picturedumpSDLG", "1222"}, {"extractocrSDLG", "1220"},
+        {"removeocrSDLG", "1223"}, {"decoderSDLG", "1219"},     {"decodeprocess_DLG", "1214"}};
     for (const auto& [section, ids] : dialogSections) {
         ASSERT_TRUE(templates.count(section)) << section;
         const std::string& t = templates.at(section);

@@ -28,14 +28,11 @@ struct DialogSection {
     bool page;
 };
 const DialogSection kDialogs[] = {
-    {"main_DLG", "1213", false},       {"mainSDLG", "1224", true},
-    {"batchmodeSDLG", "1217", true},   {"manualmodeSDLG", "1221", true},
-    {"decoderSDLG", "1219", true},     {"burnocrSDLG", "1218", true},
-    {"extractocrSDLG", "1220", true},  {"removeocrSDLG", "1223", true},
-    {"picturedumpSDLG", "1222", true}, {"placeholderSDLG", "placeholder_page", true},
-    {"wait_DLG", "1212", false},       {"process_DLG", "1225", false},
-    {"djvused_DLG", "1215", false},    {"error_DLG", "1216", false},
-    {"configzip_DLG", "1211", false},  {"decodeprocess_DLG", "1214", false},
+    {"main_DLG", "1213", false},      {"mainSDLG", "1224", true},       {"batchmodeSDLG", "1217", true},
+    {"manualmodeSDLG", "1221", true}, {"decoderSDLG", "1219", true},    {"burnocrSDLG", "1218", true},
+    {"extractocrSDLG", "1220", true}, {"removeocrSDLG", "1223", true},  {"picturedumpSDLG", "1222", true},
+    {"wait_DLG", "1212", false},      {"process_DLG", "1225", false},   {"djvused_DLG", "1215", false},
+    {"error_DLG", "1216", false},     {"configzip_DLG", "1211", false}, {"decodeprocess_DLG", "1214", false},
 };
 
 platform::Dialog Open(const std::string& name) {

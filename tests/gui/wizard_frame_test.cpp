@@ -222,7 +222,12 @@ TEST_F(FrameTest, WalksEveryPageInRussianAndBack) {
         drive::Settle();
         EXPECT_EQ(frame.text(WizardFrame::kPrev), "<&Назад");
         EXPECT_EQ(frame.text(WizardFrame::kTitleLine), LangText(FindPage(frame.nCurrentPage)->titleId));
-        EXPECT_TRUE(frame.currentPage()->text(ids::placeholder_page::kNotice).starts_with("Этот режим"));
+        const WizardPage& page = *frame.currentPage();
+        for (int id : page.controlIds()) {
+            const std::string expected = Lang().FindText(id, page.section());
+            if (expected == "@") continue; // a text the section leaves as the template has it
+            EXPECT_EQ(page.text(id), expected) << id;
+        }
         drive::Click(frame, WizardFrame::kPrev);
         drive::Settle();
     }
@@ -301,7 +306,7 @@ TEST_F(FrameTest, DroppedFilesReachTheShownPage) {
     open();
     // Record what reaches the page through the frame.
     struct DropPage : WizardPage {
-        DropPage() : WizardPage("placeholder_page", "burnocrSDLG", ids::text::kBurnPageTitle) {}
+        DropPage() : WizardPage(FindPage(4)->dialogId, "burnocrSDLG", ids::text::kBurnPageTitle) {}
         std::vector<std::string> got;
         void onInit() override {
             startPage(ids::text::kFinishButton);

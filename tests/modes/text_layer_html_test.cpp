@@ -2,7 +2,7 @@
 
 #include "djvu_book.h"
 #include "extract_text_file.h"
-#include "htmlgen.h"
+#include "html_page_writer.h"
 #include "memory_use.h"
 #include "temp_dir.h"
 

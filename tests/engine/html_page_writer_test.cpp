@@ -1,4 +1,4 @@
-#include "htmlgen.h"
+#include "html_page_writer.h"
 #include "script_writer_fixture.h"
 
 #include <gtest/gtest.h>

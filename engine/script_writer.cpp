@@ -1,7 +1,6 @@
-#include "lispgen.h"
+#include "script_writer.h"
 
 #include "checked_output.h"
-#include "htmlgen.h"
 #include "page_layout.h"
 #include "script_output.h"
 
@@ -10,16 +9,6 @@
 
 namespace engine {
 namespace {
-
-uint16_t Low16(int value) {
-    return static_cast<uint16_t>(static_cast<uint32_t>(value));
-}
-
-// 32-bit arithmetic that wraps instead of overflowing: a damaged work file can
-// give a page height anywhere in the int range.
-int Wrap32(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-}
 
 // A y value counted from the bottom of a page of height `height`.
 int FlipY(int height, int y) {
@@ -52,16 +41,12 @@ struct HeldBox {
 
 ScriptWriter::ScriptWriter(std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
                            const std::string& outputPath, bool directUtf8, int textLevel)
-    : script_(script), suppress_(suppress), html_(html), htmlTitle_(HtmlTitleFor(outputPath)),
-      joinHyphens_(joinHyphens), directUtf8_(directUtf8), textLevel_(textLevel),
-      failuresAtStart_(OutputFailureCount()) {
-    WriteHtmlHeader(html_, htmlTitle_);
+    : script_(script), suppress_(suppress), html_(html, outputPath), joinHyphens_(joinHyphens),
+      directUtf8_(directUtf8), textLevel_(textLevel), failuresAtStart_(OutputFailureCount()) {
+    html_.Header();
 }
 
-ScriptWriter::~ScriptWriter() {
-    // The HTML stream belongs to the writer; a run that never finished still closes it.
-    if (html_ != nullptr) std::fclose(html_);
-}
+ScriptWriter::~ScriptWriter() = default;
 
 int ScriptWriter::Scale(uint32_t value) const {
     auto v = static_cast<int32_t>(value);
@@ -113,7 +98,7 @@ void ScriptWriter::BeginPage(int pageNumber, int width, int height) {
     Write("\n(page 0 0 %d %d", std::clamp(pageWidth_, 1, kMaxCoordinate),
           std::clamp(pageHeight_, 1, kMaxCoordinate));
     pageOpen_ = true;
-    WriteHtmlPageSeparator(html_, pageNumber);
+    html_.PageSeparator(pageNumber);
     for (PageLayoutSink* sink : sinks_) sink->BeginPage(pageNumber, pageWidth_, pageHeight_, pageImage_);
     pageImage_.clear();
 }
@@ -122,7 +107,7 @@ void ScriptWriter::SetBlockText(const char16_t* units, int n) {
     if (units == nullptr || n < 0) n = 0;
     blockText_.assign(units != nullptr ? units : u"", static_cast<std::size_t>(n));
     cursor_ = 0;
-    WriteHtmlParagraph(html_, blockText_, directUtf8_);
+    html_.Paragraph(blockText_, directUtf8_);
 }
 
 void ScriptWriter::BeginCharBoxes(uint32_t n) {
@@ -150,22 +135,9 @@ CharBox ScriptWriter::BoxAt(std::size_t index) const {
 void ScriptWriter::WriteBlock(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
     blockRect_ = {Low16(Scale(left)), Low16(Scale(top)), Low16(Scale(right)), Low16(Scale(bottom))};
 
-    // Lines own consecutive runs of the block text; a count that runs past the
-    // text is cut back so that no line reaches beyond it.
-    std::size_t available = blockText_.size();
-    for (LineRecord& line : lines_) {
-        line.count = static_cast<uint32_t>(std::min<std::size_t>(line.count, available));
-        available -= line.count;
-    }
     // A block without boxes (or with too few) is repaired from empty boxes.
     if (boxes_.size() < blockText_.size() + 1) boxes_.resize(blockText_.size() + 1);
-
-    std::size_t firstBox = 0;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].count == 0) continue;
-        RepairLine(lines_[i], firstBox, i);
-        firstBox += lines_[i].count;
-    }
+    RepairBlockGeometry(blockText_.size(), boxes_, lines_, blockRect_);
     for (PageLayoutSink* sink : sinks_) sink->Block(blockText_, boxes_, lines_);
     for (const LineRecord& line : lines_) {
         WriteLine(line);
@@ -179,69 +151,6 @@ void ScriptWriter::WriteBlock(uint32_t left, uint32_t top, uint32_t right, uint3
     lines_.clear();
     // The script goes out in large pieces; memory stays bounded by a block.
     if (out_.Size() > kFlushThreshold) Flush();
-}
-
-void ScriptWriter::RepairLine(LineRecord& line, std::size_t firstBox, std::size_t lineIndex) {
-    CharBox* box = boxes_.data() + firstBox;
-    const std::size_t count = line.count;
-
-    // A line without a rectangle takes the extent of its boxes; without any
-    // vertical extent, an equal share of the block's height by its position.
-    if (line.left == 0 && line.right == 0) {
-        uint16_t l, t, r, b;
-        if (box[0].Empty()) {
-            l = blockRect_.left;
-            r = static_cast<uint16_t>(blockRect_.left + 1);
-            t = b = 0;
-        } else {
-            l = box[0].left, t = box[0].top, r = box[0].right, b = box[0].bottom;
-        }
-        for (std::size_t k = 1; k < count; ++k) {
-            if (box[k].Empty()) continue;
-            t = std::min(t, box[k].top);
-            b = std::max(b, box[k].bottom);
-            r = box[k].right;
-        }
-        if (t == 0 || b == 0) {
-            int h = (static_cast<int>(blockRect_.bottom) - static_cast<int>(blockRect_.top)) /
-                    static_cast<int>(lines_.size());
-            if (h == 0) h = 1;
-            int top = Wrap32(blockRect_.top + static_cast<int64_t>(h) * static_cast<int64_t>(lineIndex));
-            t = Low16(top);
-            b = Low16(Wrap32(static_cast<int64_t>(top) + h));
-        }
-        line.left = l, line.top = t, line.right = r, line.bottom = b;
-    }
-
-    // The separator's box sits at the right end of the line.
-    if (box[count - 1].Empty())
-        box[count - 1] = {static_cast<uint16_t>(line.right - 1), line.top, line.right, line.bottom};
-
-    // Runs of missing boxes share the gap up to the next known box.
-    std::size_t runStart = 0;
-    bool inRun = false;
-    for (std::size_t j = 0; j < count; ++j) {
-        if (box[j].Empty()) {
-            if (!inRun) runStart = j, inRun = true;
-            continue;
-        }
-        if (!inRun) continue;
-        inRun = false;
-        std::size_t n = runStart;
-        if (n == 0) {
-            box[0] = {line.left, line.top, static_cast<uint16_t>(line.left + 1), line.bottom};
-            n = 1;
-        }
-        if (j < n + 1) continue;
-        int w =
-            (static_cast<int>(box[j].left) - static_cast<int>(box[n - 1].right)) / static_cast<int>(j - n);
-        if (w < 0) w = 0;
-        if (w == 0) w = 1;
-        for (std::size_t k = n; k < j; ++k) {
-            const CharBox& prev = box[k - 1];
-            box[k] = {prev.right, prev.top, Low16(prev.right + w), prev.bottom};
-        }
-    }
 }
 
 void ScriptWriter::WriteLine(const LineRecord& line) {
@@ -401,10 +310,7 @@ void ScriptWriter::AbortPage() {
 void ScriptWriter::Finish() {
     if (finished_) return;
     finished_ = true;
-    if (html_ != nullptr) {
-        WriteHtmlTail(html_);
-        CloseOutput(html_);
-    }
+    html_.Finish();
     EndPage();
     for (PageLayoutSink* sink : sinks_) sink->Finish();
     // "save" only follows a script that reached its stream whole: after any

@@ -1,4 +1,4 @@
-#include "htmlgen.h"
+#include "html_page_writer.h"
 
 #include "checked_output.h"
 #include "codepage.h"
@@ -106,6 +106,20 @@ void WriteHtmlParagraph(std::FILE* html, std::u16string_view blockText, bool /*d
 void WriteHtmlTail(std::FILE* html) {
     if (html == nullptr) return;
     Put(html, "</BODY></HTML>\n");
+}
+
+HtmlPageWriter::HtmlPageWriter(std::FILE* html, const std::string& outputPath)
+    : html_(html), title_(HtmlTitleFor(outputPath)) {}
+
+HtmlPageWriter::~HtmlPageWriter() {
+    // A run that never finished still closes the stream.
+    if (html_ != nullptr) std::fclose(html_);
+}
+
+void HtmlPageWriter::Finish() {
+    if (html_ == nullptr) return;
+    WriteHtmlTail(html_);
+    CloseOutput(html_);
 }
 
 } // namespace engine

@@ -1,8 +1,12 @@
 // The hidden-text script writer: turns each page's text blocks, with character
 // boxes and line rectangles, into a djvused script (select, remove-txt, set-txt
-// with one nested page expression per page, and a final save).
+// with one nested page expression per page, and a final save). It gathers each
+// block's geometry, has it repaired, and hands the pages on to the HTML page and
+// the further layout writers.
 #pragma once
 
+#include "block_geometry.h"
+#include "html_page_writer.h"
 #include "script_output.h"
 
 #include <algorithm>
@@ -14,23 +18,7 @@
 
 namespace engine {
 
-struct CharBox {
-    uint16_t left = 0, top = 0, right = 0, bottom = 0;
-    bool Empty() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-};
-
-// One text line of a block: its rectangle and the number of block-text units
-// (and boxes) it owns, separator included.
-struct LineRecord {
-    uint16_t left, top, right, bottom;
-    uint32_t count;
-};
-
 class PageLayoutSink;
-
-// Control units inside block text.
-constexpr char16_t kHyphenMark = 1;
-constexpr char16_t kLineBreak = 2;
 
 class ScriptWriter {
   public:
@@ -100,7 +88,6 @@ class ScriptWriter {
     void WriteRaw(std::string_view text);
     char16_t UnitAt(std::size_t index) const;
     CharBox BoxAt(std::size_t index) const;
-    void RepairLine(LineRecord& line, std::size_t firstBox, std::size_t lineIndex);
     void WriteLine(const LineRecord& line);
     void WriteLineCharacters(uint32_t count);
     void WriteLineWords(uint32_t count);
@@ -112,8 +99,7 @@ class ScriptWriter {
 
     std::FILE* script_;
     bool suppress_;
-    std::FILE* html_;
-    std::string htmlTitle_;
+    HtmlPageWriter html_;
     bool joinHyphens_;
     bool directUtf8_;
     bool plainUtf8_ = false;
