@@ -1,4 +1,4 @@
-// bench-decoder-job <output folder> <book> <dpi>
+// bench-decoder-job <output folder> <book> <dpi> [jobs]
 //
 // One decoding run as a user makes it: the wizard's decoder page (offscreen),
 // the book dropped on it, the output folder set, TIFF of all layers at the given
@@ -7,7 +7,8 @@
 // program ends when the run is over. It is built into the program folder, so
 // that it finds the decoder in "decoder/" beside itself as lintava does. Exit
 // code 0 when every page was decoded and nothing but that question was asked,
-// else 1. With BENCH_JOB_TIMES set, the run's own wall time (from the press of
+// else 1. `jobs` sets the page's "Parallel jobs" (default 1: one page at a
+// time). With BENCH_JOB_TIMES set, the run's own wall time (from the press of
 // Process to the end of the run, without the program's start and end) is
 // appended to that file in milliseconds, one line per run.
 #include "decoder_page.h"
@@ -24,8 +25,8 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench-decoder-job <output folder> <book> <dpi>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: bench-decoder-job <output folder> <book> <dpi> [jobs]\n");
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     page->onDrop({argv[2]});
     page->setText(ids::kOutputFolder, argv[1]);
     page->sendCommand(ids::kNameLetters);
+    page->setInt(ids::kParallelJobs, argc == 5 ? std::atoi(argv[4]) : 1);
     const auto pressed = std::chrono::steady_clock::now();
     page->sendCommand(ids::kProcess);
     const std::chrono::duration<double, std::milli> run = std::chrono::steady_clock::now() - pressed;
@@ -60,8 +62,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const decoder::DecoderBook* book = page->bookCount() == 1 ? page->book(0) : nullptr;
-    bool clean = book != nullptr && book->nProcessed > 0 && book->MissingPages.empty() &&
+    const decoder::BookRecord* book = page->bookCount() == 1 ? page->book(0) : nullptr;
+    bool clean = book != nullptr && book->processed > 0 && book->missingPages.empty() &&
                  prompts.messages().size() == 1;
     for (std::size_t i = 1; i < prompts.messages().size(); ++i) {
         const auto& m = prompts.messages()[i];

@@ -98,6 +98,10 @@ bool DecoderProjectFile::WriteRecord(const std::string& path, int lastPage,
     return std::fwrite(record.data(), 1, record.size(), file_.get()) == record.size();
 }
 
+bool DecoderProjectFile::WriteRecord(const BookRecord& book) {
+    return WriteRecord(book.path, book.lastPage, book.missingPages, book.prefix, book.processed);
+}
+
 bool DecoderProjectFile::Open(const std::string& path) {
     if (!OpenFile(path, false)) return false;
     if (!ReadLine() || !engine::StartsWithIgnoringCase(line_, kMagic) || !ReadLine()) {
@@ -122,7 +126,7 @@ bool DecoderProjectFile::ReadLine() {
     return true;
 }
 
-bool DecoderProjectFile::ReadRecord(BatchBook& book, int& processed) {
+bool DecoderProjectFile::ReadRecord(BookRecord& book, int& processed) {
     if (!file_ || writing_) return false;
     book.path.clear();
     book.lastPage = 0;

@@ -8,7 +8,7 @@
 // be preceded by blanks or tabs; a "\r\n" line end is accepted.
 #pragma once
 
-#include "batch_book.h"
+#include "book_record.h"
 #include "work_files.h"
 
 #include <cstdio>
@@ -37,6 +37,9 @@ class DecoderProjectFile {
     // the path or prefix holds a line break (it could not be read back).
     bool WriteRecord(const std::string& path, int lastPage, std::span<const std::uint16_t> missingPages,
                      const std::optional<std::string>& prefix, int processed);
+    // The same for a book's record: its path, last page, missing pages, prefix
+    // and processed count.
+    bool WriteRecord(const BookRecord& book);
 
     // Opens a project for reading: false when it cannot be opened, its first line
     // does not begin with the magic (any letter case), or no line follows it.
@@ -45,7 +48,7 @@ class DecoderProjectFile {
     // and `processed` (left as it is when the record has no "processed=" line).
     // Values before the first "file=" line belong to the first record. False when
     // no further record has a path, or the file is not open for reading.
-    bool ReadRecord(BatchBook& book, int& processed);
+    bool ReadRecord(BookRecord& book, int& processed);
 
     // Closes the file; false when data written to it could not be saved (an
     // earlier file at the path then stays as it was).

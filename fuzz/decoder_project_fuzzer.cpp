@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
     decoder::DecoderProjectFile project;
     if (!project.Open(path)) return 0;
-    decoder::BatchBook book;
+    decoder::BookRecord book;
     int processed = 0;
     while (project.ReadRecord(book, processed)) {
     }

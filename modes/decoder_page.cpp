@@ -1,17 +1,27 @@
 #include "decoder_page.h"
+#include "decoding_window.h"
 
 #include "path_names.h"
+#include "run_summary.h"
 
 #include "batch_folder.h"
 #include "choosers.h"
+#include "decoder_arguments.h"
 #include "directory_walker.h"
+#include "disk_space.h"
+#include "enter_folder.h"
 #include "file_filters.h"
 #include "ids/strings.h"
 #include "language_pack.h"
+#include "message_format.h"
 #include "parallel_jobs_field.h"
+#include "program_paths.h"
+#include "project_file.h"
 #include "prompter.h"
+#include "pump_wait.h"
 #include "settings.h"
 #include "sort_list_box.h"
+#include "work_files.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,7 +71,28 @@ void WalkFolder(const std::string& root, const std::function<void(const std::str
     walker.Walk(nullptr);
 }
 
+FreeSpaceQuery& FreeSpaceHook() {
+    static FreeSpaceQuery query;
+    return query;
+}
+
+std::optional<std::uint64_t> QueryFreeSpace(const std::string& folder) {
+    return FreeSpaceHook() ? FreeSpaceHook()(folder) : decoder::FreeDiskSpace(folder);
+}
+
+// The run's report lines in the interface's language.
+decoder::DecodeReportTexts ReportTexts() {
+    return {
+        gui::LangText2(ids::text::kNoPageCountLine),      gui::LangText2(ids::text::kManyPagesMissingLine),
+        gui::LangText2(ids::text::kPageFaultLine),        gui::LangText2(ids::text::kWhenExtractingLine),
+        gui::LangText2(ids::text::kPageExtractErrorLine), gui::LangText2(ids::text::kPageWriteErrorLine)};
+}
+
 } // namespace
+
+void SetFreeSpaceQuery(FreeSpaceQuery query) {
+    FreeSpaceHook() = std::move(query);
+}
 
 DecoderPage::DecoderPage() : WizardPage(kTemplate, "decoderSDLG", ids::text::kDecoderPageTitle) {}
 
@@ -73,41 +104,47 @@ int DecoderPage::bookCount() const {
     return listCount(kBooks);
 }
 
-decoder::DecoderBook* DecoderPage::book(int index) const {
-    return reinterpret_cast<decoder::DecoderBook*>(listData(kBooks, index));
+decoder::BookRecord* DecoderPage::book(int index) const {
+    return reinterpret_cast<decoder::BookRecord*>(listData(kBooks, index));
+}
+
+std::vector<decoder::BookRecord*> DecoderPage::books() const {
+    std::vector<decoder::BookRecord*> list;
+    for (int i = 0; i < bookCount(); ++i) list.push_back(book(i));
+    return list;
 }
 
 void DecoderPage::readDefaults() {
     gui::ReadDecoderSettings();
     const gui::DecoderSettings& s = gui::AppSettings().decoder;
-    defaults_ = decoder::DecoderBook{};
-    defaults_.nOutFormat = s.nOutFormat;
-    defaults_.nLayer = s.nLayer;
-    defaults_.nDpi = s.nDpi;
-    defaults_.bHFlip = s.bHFlip != 0;
-    defaults_.bVFlip = s.bVFlip != 0;
-    defaults_.nRotate = s.nRotate;
-    defaults_.bToGray = s.bToGray != 0;
-    defaults_.bToBitonal = s.bToBitonal != 0;
-    defaults_.nBitonalLevel = s.nBitonalLevel;
-    defaults_.nResizeW = s.nResizeW;
-    defaults_.nResizeH = s.nResizeH;
+    defaults_ = decoder::BookRecord{};
+    defaults_.options.format = s.nOutFormat;
+    defaults_.options.layer = s.nLayer;
+    defaults_.options.dpi = s.nDpi;
+    defaults_.options.hFlip = s.bHFlip != 0;
+    defaults_.options.vFlip = s.bVFlip != 0;
+    defaults_.options.rotate = s.nRotate;
+    defaults_.options.toGray = s.bToGray != 0;
+    defaults_.options.toBitonal = s.bToBitonal != 0;
+    defaults_.options.bitonalLevel = s.nBitonalLevel;
+    defaults_.options.resizeWidth = s.nResizeW;
+    defaults_.options.resizeHeight = s.nResizeH;
 }
 
 void DecoderPage::writeDefaults() {
     gui::DecoderSettings& s = gui::AppSettings().decoder;
-    s.nOutFormat = defaults_.nOutFormat;
-    s.nLayer = defaults_.nLayer;
-    s.nDpi = defaults_.nDpi;
-    s.bHFlip = defaults_.bHFlip;
-    s.bVFlip = defaults_.bVFlip;
-    s.nRotate = defaults_.nRotate;
-    s.bToGray = defaults_.bToGray;
-    s.bToBitonal = defaults_.bToBitonal;
-    s.nBitonalLevel = defaults_.nBitonalLevel;
-    s.nResizeW = defaults_.nResizeW;
-    s.nResizeH = defaults_.nResizeH;
-    s.szPageRange = defaults_.szPageRange;
+    s.nOutFormat = defaults_.options.format;
+    s.nLayer = defaults_.options.layer;
+    s.nDpi = defaults_.options.dpi;
+    s.bHFlip = defaults_.options.hFlip;
+    s.bVFlip = defaults_.options.vFlip;
+    s.nRotate = defaults_.options.rotate;
+    s.bToGray = defaults_.options.toGray;
+    s.bToBitonal = defaults_.options.toBitonal;
+    s.nBitonalLevel = defaults_.options.bitonalLevel;
+    s.nResizeW = defaults_.options.resizeWidth;
+    s.nResizeH = defaults_.options.resizeHeight;
+    s.szPageRange = defaults_.options.pageRange;
     s.szOutputPath = text(kOutputFolder);
     s.bEmptyTiff = createMissing_;
     gui::WriteDecoderSettings();
@@ -156,51 +193,50 @@ void DecoderPage::onDestroy() {
     }
 }
 
-void DecoderPage::ReadControls(decoder::DecoderBook& b) {
-    b.nOutFormat = std::max(0, listCurrent(kOutFormat));
-    b.szPageRange = text(kPageRange).substr(0, 99);
-    if (BeginsWithAll(b.szPageRange)) b.szPageRange.clear();
-    b.nLayer = std::max(0, listCurrent(kLayer));
+void DecoderPage::ReadControls(decoder::BookRecord& b) {
+    b.options.format = std::max(0, listCurrent(kOutFormat));
+    b.options.pageRange = text(kPageRange).substr(0, 99);
+    if (BeginsWithAll(b.options.pageRange)) b.options.pageRange.clear();
+    b.options.layer = std::max(0, listCurrent(kLayer));
     const std::optional<int> dpi = FieldNumber(text(kDpi), 8);
-    b.nDpi = dpi && *dpi >= 25 && *dpi <= 1200 ? *dpi : -1;
-    b.bHFlip = isChecked(kHFlip);
-    b.bVFlip = isChecked(kVFlip);
+    b.options.dpi = dpi && *dpi >= 25 && *dpi <= 1200 ? *dpi : -1;
+    b.options.hFlip = isChecked(kHFlip);
+    b.options.vFlip = isChecked(kVFlip);
     createMissing_ = isChecked(kCreateMissing);
-    b.nRotate = std::max(0, listCurrent(kRotate));
-    b.bToGray = isChecked(kToGray);
-    b.bToBitonal = isChecked(kToBitonal);
+    b.options.rotate = std::max(0, listCurrent(kRotate));
+    b.options.toGray = isChecked(kToGray);
+    b.options.toBitonal = isChecked(kToBitonal);
     const std::optional<int> level = FieldNumber(text(kLevel), 8);
-    b.nBitonalLevel = level && *level > 0 && *level < 256 ? *level : -1;
-    b.nResizeW = FieldNumber(text(kResizeWidth), 8).value_or(-1);
-    b.nResizeH = FieldNumber(text(kResizeHeight), 8).value_or(-1);
+    b.options.bitonalLevel = level && *level > 0 && *level < 256 ? *level : -1;
+    b.options.resizeWidth = FieldNumber(text(kResizeWidth), 8).value_or(-1);
+    b.options.resizeHeight = FieldNumber(text(kResizeHeight), 8).value_or(-1);
     // The counters stay: they tell what the last run decoded, and the project
     // file is written from them however often the person moves between books.
 }
 
-void DecoderPage::ShowRecord(const decoder::DecoderBook& b) {
+void DecoderPage::ShowRecord(const decoder::BookRecord& b) {
     const auto number = [](int value) { return value == -1 ? std::string() : std::to_string(value); };
-    listSetCurrent(kOutFormat, b.nOutFormat);
-    setText(kPageRange, b.szPageRange.empty() ? "all" : b.szPageRange);
-    listSetCurrent(kLayer, b.nLayer);
-    setText(kDpi, number(b.nDpi));
-    check(kHFlip, b.bHFlip);
-    check(kVFlip, b.bVFlip);
-    listSetCurrent(kRotate, b.nRotate);
-    check(kToGray, b.bToGray);
-    check(kToBitonal, b.bToBitonal);
-    setText(kLevel, number(b.nBitonalLevel));
-    setText(kResizeWidth, number(b.nResizeW));
-    setText(kResizeHeight, number(b.nResizeH));
+    listSetCurrent(kOutFormat, b.options.format);
+    setText(kPageRange, b.options.pageRange.empty() ? "all" : b.options.pageRange);
+    listSetCurrent(kLayer, b.options.layer);
+    setText(kDpi, number(b.options.dpi));
+    check(kHFlip, b.options.hFlip);
+    check(kVFlip, b.options.vFlip);
+    listSetCurrent(kRotate, b.options.rotate);
+    check(kToGray, b.options.toGray);
+    check(kToBitonal, b.options.toBitonal);
+    setText(kLevel, number(b.options.bitonalLevel));
+    setText(kResizeWidth, number(b.options.resizeWidth));
+    setText(kResizeHeight, number(b.options.resizeHeight));
     check(kCreateMissing, createMissing_);
 }
 
 void DecoderPage::AddBook(const std::string& folder, const std::string& name) {
-    auto record = std::make_unique<decoder::DecoderBook>();
+    auto record = std::make_unique<decoder::BookRecord>();
     ReadControls(*record);
-    record->szBookPath = folder.empty() ? name : folder + "/" + name;
-    const std::size_t slash = record->szBookPath.rfind('/');
-    const std::string itemText =
-        slash == std::string::npos ? record->szBookPath : record->szBookPath.substr(slash + 1);
+    record->path = folder.empty() ? name : folder + "/" + name;
+    const std::size_t slash = record->path.rfind('/');
+    const std::string itemText = slash == std::string::npos ? record->path : record->path.substr(slash + 1);
     listAdd(kBooks, itemText, reinterpret_cast<std::intptr_t>(record.release()));
 }
 
@@ -248,8 +284,8 @@ void DecoderPage::selectionChanged() {
     shown_ = selected ? current : -1;
     int pages = 0;
     for (int index : listSelected(kBooks))
-        if (const decoder::DecoderBook* b = book(index))
-            pages += static_cast<int>(b->MissingPages.size()) + b->nBlankPages + b->nProcessed;
+        if (const decoder::BookRecord* b = book(index))
+            pages += static_cast<int>(b->missingPages.size()) + b->blankPages + b->processed;
     setText(kPages, std::to_string(pages));
     enableOptionGroup();
 }
@@ -298,7 +334,7 @@ void DecoderPage::sortBooks() {
     for (int i = 0; i < bookCount(); ++i) before.insert(listData(kBooks, i));
     gui::SortListBox(*this, kBooks);
     for (int i = 0; i < bookCount(); ++i) before.erase(listData(kBooks, i));
-    for (std::intptr_t dropped : before) delete reinterpret_cast<decoder::DecoderBook*>(dropped);
+    for (std::intptr_t dropped : before) delete reinterpret_cast<decoder::BookRecord*>(dropped);
     showSelectedAfterReorder();
 }
 
@@ -423,6 +459,103 @@ void DecoderPage::onDrop(const std::vector<std::string>& paths) {
         enable(kSaveProject, false);
     }
     updateButtons();
+}
+
+void DecoderPage::stopRun() {
+    if (progress_) progress_->stop();
+}
+
+int DecoderPage::OnProcess() {
+    if (shown_ != -1 && book(shown_) != nullptr) ReadControls(*book(shown_));
+    decoder::DecodeRunOptions options;
+    options.outputFolder = text(kOutputFolder);
+    options.naming.prefixText = text(kPrefix);
+    if (!gui::EnterFolder(options.outputFolder)) {
+        platform::MessageBox(this, gui::LangText2(ids::text::kOutputFolderMissing),
+                             gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
+        return 0;
+    }
+    // Images a killed decoder left under a temporary name go before new ones come.
+    tools::RemoveLeftoverWorkFiles(options.outputFolder);
+    acceptFrameDrops(false);
+    running_ = true;
+    options.naming.numbered = isChecked(kNameNumbered);
+    options.naming.letters = isChecked(kNameLetters);
+    createMissing_ = isChecked(kCreateMissing);
+    options.createMissing = createMissing_;
+    options.decoderFolder = gui::GetModuleDir() + decoder::kDecoderFolder;
+    options.jobs = parallelJobs();
+    options.texts = ReportTexts();
+    options.freeSpace = QueryFreeSpace;
+
+    DecodingWindow progress;
+    progress.createModeless(this);
+    progress_ = &progress;
+    progress.startRun(bookCount());
+    const auto finish = [&](int result) {
+        if (progress.exists()) progress.destroy();
+        progress_ = nullptr;
+        running_ = false;
+        acceptFrameDrops(true);
+        updateButtons();
+        return result;
+    };
+    const std::vector<decoder::BookRecord*> list = books();
+    decoder::DecodeResult result = decoder::DecodeRun(options, progress).Run(list);
+    if (result.decoderMissing) {
+        platform::MessageBox(this, gui::LangText2(ids::text::kDecoderMissing),
+                             gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
+        return finish(0);
+    }
+
+    if (result.problems > 0 && !progress.closed()) {
+        progress.clearStop();
+        progress.showReport(std::move(result.report));
+        while (!progress.closed() && !progress.stopped()) tools::PumpMessagesFor(300);
+    }
+    if (progress.exists()) progress.destroy();
+    if (exists()) {
+        // One image per decoded page, and a blank one for each page put in place of a failed one.
+        RunSummary summary{result.stopped ? -1 : static_cast<int>(list.size()), result.processed,
+                           result.processed + result.blankPages, result.problems};
+        summary.stopped = result.stopped;
+        ShowRunSummary(summary);
+    }
+    enable(kSaveProject, result.processed > 0);
+    if (result.processed > 0 &&
+        platform::MessageBox(this, gui::LangText(ids::text::kSaveProjectQuestion),
+                             gui::LangText2(ids::text::kDecoderPageTitle),
+                             platform::MbYesNo | platform::MbIconQuestion) == platform::IdYes)
+        SaveProjectFile();
+    return finish(result.stopped ? 0 : 1);
+}
+
+void DecoderPage::SaveProjectFile() {
+    std::string file;
+    if (!gui::ChooseSaveFile(this, ids::text::kChooseProjectSaveFile, "", file,
+                             {gui::DecoderProjectsFilter(), gui::AllFilesFilter()}, "dprj"))
+        return;
+    if (bookCount() == 0) return;
+    const auto error = [this](const std::string& text) {
+        platform::MessageBox(this, text, gui::LangText2(ids::text::kErrorCaption),
+                             platform::MbOk | platform::MbIconError);
+    };
+    const std::vector<const decoder::BookRecord*> records = decoder::ProjectRecords(books());
+    // A book left out would hand its pages' text to the books after it: a path
+    // the file cannot hold stops the save before anything is written.
+    for (const decoder::BookRecord* b : records)
+        if (decoder::HoldsLineBreak(b->path) || (b->prefix && decoder::HoldsLineBreak(*b->prefix)))
+            return error(tools::FormatMessage(gui::LangText(ids::text::kProjectPathLineBreak), {b->path}));
+    decoder::DecoderProjectFile project;
+    if (!project.Create(file))
+        return error(gui::LangText2(ids::text::kCannotCreateProject) + "\n\n" + file + "\n" +
+                     project.Reason());
+    for (const decoder::BookRecord* b : records) project.WriteRecord(*b);
+    // A write that failed on the way shows when the file is closed.
+    if (!project.Close())
+        error(tools::FormatMessage(gui::LangText(ids::text::kProjectNotSaved), {file, project.Reason()}));
 }
 
 } // namespace modes

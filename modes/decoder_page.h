@@ -1,9 +1,11 @@
 // The decoder page: a list of DjVu books, each with the options it is decoded
 // with, the output folder and the naming of the page images; Process decodes
-// every book page by page into that folder (decoder_job.cpp).
+// every book page by page into that folder (a decoder::DecodeRun shown in the
+// decoding window).
 #pragma once
 
-#include "decoder_book.h"
+#include "book_record.h"
+#include "decode_run.h"
 #include "ids/controls.h"
 #include "wizard_page.h"
 
@@ -19,7 +21,7 @@ class DecodingWindow;
 
 // Where the decoding loop asks for the output folder's free space; tests install
 // their own answer. Null restores the real query.
-using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
+using FreeSpaceQuery = decoder::FreeSpaceQuery;
 void SetFreeSpaceQuery(FreeSpaceQuery query);
 
 class DecoderPage : public gui::WizardPage {
@@ -36,10 +38,10 @@ class DecoderPage : public gui::WizardPage {
     // The frame's Exit stops the run as the decoding window's Stop does.
     void stopRun() override;
 
-    // Controls into `book` and the page's "Create missing pages" flag.
-    void ReadControls(decoder::DecoderBook& book);
-    // `book` into the controls.
-    void ShowRecord(const decoder::DecoderBook& book);
+    // Controls into `book`'s options and the page's "Create missing pages" flag.
+    void ReadControls(decoder::BookRecord& book);
+    // `book`'s options into the controls.
+    void ShowRecord(const decoder::BookRecord& book);
     // Appends an entry for folder + "/" + name (the name alone without a folder).
     void AddBook(const std::string& folder, const std::string& name);
     void SaveShownRecord(int index);
@@ -49,10 +51,12 @@ class DecoderPage : public gui::WizardPage {
     int OnProcess();
     // Asks for a file name and writes the decoder project file of the list.
     void SaveProjectFile();
+    // The books of the list, in list order.
+    std::vector<decoder::BookRecord*> books() const;
 
     int bookCount() const;
-    decoder::DecoderBook* book(int index) const;
-    const decoder::DecoderBook& defaults() const { return defaults_; }
+    decoder::BookRecord* book(int index) const;
+    const decoder::BookRecord& defaults() const { return defaults_; }
     bool running() const { return running_; }
     // The "Parallel jobs" field, kept in the settings file: the pages a run
     // decodes at once.
@@ -76,7 +80,7 @@ class DecoderPage : public gui::WizardPage {
     void readDefaults();
     void writeDefaults();
 
-    decoder::DecoderBook defaults_;
+    decoder::BookRecord defaults_;
     int shown_ = -1; // the entry the option controls show, -1: the defaults
     bool createMissing_ = false;
     bool running_ = false;

@@ -4,11 +4,14 @@
 #include "error_window.h"
 #include "ids/strings.h"
 #include "language_pack.h"
+#include "parallel_runs.h"
+#include "pump_wait.h"
 #include "settings.h"
 
 #include "choosers.h"
 #include "file_filters.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -82,6 +85,58 @@ void DecodingWindow::showReport(std::string report) {
     enable(kPause, false);
     setPaused(false);
     setText(kStop, gui::LangText2(ids::text::kCloseButton));
+}
+
+void DecodingWindow::startRun(int books) {
+    progressSetRange(kBooksBar, 0, books);
+    progressSetPos(kBooksBar, 0);
+    setText(kProcessed, "0");
+    setText(kProblems, "0");
+}
+
+void DecodingWindow::BookStarted(int index, int books, const std::string& path, int rangePages) {
+    if (!exists()) return;
+    if (rangePages != -1) progressSetRange(kPageBar, 0, rangePages);
+    setText(kFileName, path);
+    setText(kFileNumber, std::to_string(index + 1) + "/" + std::to_string(books));
+    progressSetPos(kPageBar, 0);
+}
+
+void DecodingWindow::PageStarted(int page, int count) {
+    if (!exists()) return;
+    setText(kPageNumber,
+            std::to_string(page) + "/" + (count == -1 ? std::string("????") : std::to_string(count)));
+}
+
+void DecodingWindow::PageFinished(bool counted) {
+    if (exists() && counted) progressStepIt(kPageBar);
+}
+
+void DecodingWindow::BookFinished() {
+    if (exists()) progressStepIt(kBooksBar);
+}
+
+void DecodingWindow::CountersChanged(int processed, int problems) {
+    if (!exists()) return;
+    setText(kProcessed, std::to_string(processed));
+    setText(kProblems, std::to_string(problems));
+}
+
+std::optional<std::uint64_t> DecodingWindow::DiskLimit() {
+    if (!exists()) return std::nullopt;
+    const int limitIndex = std::max(0, listCurrent(kDiskLimit));
+    gui::AppSettings().decoder.nDiskLimit = limitIndex;
+    return decoder::DiskLimitBytes(limitIndex);
+}
+
+// The waits handle events as they come (not a pump, then a sleep), so that the
+// window and assistive tools get their answers at once.
+void DecodingWindow::WaitForRuns(tools::ParallelRuns& runs, int milliseconds) {
+    tools::PumpMessagesWhileRunning(runs, milliseconds);
+}
+
+void DecodingWindow::Wait(int milliseconds) {
+    tools::PumpMessagesFor(milliseconds);
 }
 
 } // namespace modes

@@ -1,8 +1,10 @@
 // The "Decoding process..." window of a decoding run: which book and page are
 // being decoded, the counters, Pause and Stop, the disk-space limit below which
-// the run pauses, and the error report once the run is over.
+// the run pauses, and the error report once the run is over. The run reports to
+// it and asks it whether to go on.
 #pragma once
 
+#include "decode_run.h"
 #include "dialog.h"
 #include "ids/controls.h"
 
@@ -10,7 +12,7 @@
 
 namespace modes {
 
-class DecodingWindow : public platform::Dialog {
+class DecodingWindow : public platform::Dialog, public decoder::DecodeSink {
   public:
     DecodingWindow() : Dialog(ids::decoding_window::kTemplate) {}
 
@@ -28,6 +30,21 @@ class DecodingWindow : public platform::Dialog {
     void pause();
     // The run is over: the report can be viewed, Stop becomes Close.
     void showReport(std::string report);
+    // A run over `books` books begins: the bars and counters at 0.
+    void startRun(int books);
+
+    // What the run tells and asks.
+    void BookStarted(int index, int books, const std::string& path, int rangePages) override;
+    void PageStarted(int page, int count) override;
+    void PageFinished(bool counted) override;
+    void BookFinished() override;
+    void CountersChanged(int processed, int problems) override;
+    std::optional<std::uint64_t> DiskLimit() override;
+    void PauseForLowDisk() override { pause(); }
+    bool Paused() override { return !closed() && paused() && !stopped(); }
+    bool Stopped() override { return closed() || stopped(); }
+    void WaitForRuns(tools::ParallelRuns& runs, int milliseconds) override;
+    void Wait(int milliseconds) override;
 
   private:
     void setPaused(bool on);

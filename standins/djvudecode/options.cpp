@@ -1,6 +1,9 @@
 #include "options.h"
 
+#include "decoder_arguments.h"
+
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 namespace djvudecode {
@@ -15,24 +18,20 @@ bool ParseNumber(std::string_view text, int lo, int hi, int& value) {
     return ec == std::errc() && end == text.data() + text.size() && value >= lo && value <= hi;
 }
 
+// The value whose text is `text` in a table of the decoder's command line (the
+// texts lintava's decoder passes, decoder_arguments.h), counted as the enum counts.
 template <typename T, std::size_t N>
-bool Lookup(std::string_view text, const std::pair<const char*, T> (&table)[N], T& value) {
-    for (const auto& [name, entry] : table)
-        if (text == name) {
-            value = entry;
+bool Lookup(std::string_view text, const char* const (&table)[N], T& value) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (text == table[i]) {
+            value = static_cast<T>(i);
             return true;
         }
     return false;
 }
 
-constexpr std::pair<const char*, Layer> kLayers[] = {{"all", Layer::All},
-                                                     {"mask", Layer::Mask},
-                                                     {"foreground", Layer::Foreground},
-                                                     {"background", Layer::Background}};
-constexpr std::pair<const char*, Format> kFormats[] = {
-    {"tif", Format::Tif}, {"bmp", Format::Bmp}, {"jpeg", Format::Jpeg}, {"pnm", Format::Pnm},
-    {"pgm", Format::Pgm}, {"pbm", Format::Pbm}, {"ps", Format::Ps},     {"pict", Format::Pict}};
-constexpr std::pair<const char*, int> kRotations[] = {{"0", 0}, {"90", 1}, {"180", 2}, {"270", 3}};
+static_assert(std::size(decoder::kLayers) == 4 && std::size(decoder::kOutFormats) == 8 &&
+              std::size(decoder::kRotations) == 4);
 
 bool ParseResize(std::string_view text, Options& options) {
     auto x = text.find('x');
@@ -55,9 +54,9 @@ bool ParseOption(std::string_view arg, Options& options, bool& pageGiven) {
         return !hasValue || ParseNumber(value, 1, 255, options.bitonalLevel);
     }
     if (!hasValue) return false;
-    if (name == "--layer") return Lookup(value, kLayers, options.layer);
-    if (name == "--output-format") return Lookup(value, kFormats, options.format);
-    if (name == "--rotate") return Lookup(value, kRotations, options.rotate);
+    if (name == "--layer") return Lookup(value, decoder::kLayers, options.layer);
+    if (name == "--output-format") return Lookup(value, decoder::kOutFormats, options.format);
+    if (name == "--rotate") return Lookup(value, decoder::kRotations, options.rotate);
     if (name == "--dpi") return ParseNumber(value, 1, kMaxDpi, options.dpi);
     if (name == "--resize") return ParseResize(value, options);
     if (name == "--page-range") return pageGiven = ParseNumber(value, 1, 1 << 30, options.page);

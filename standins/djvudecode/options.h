@@ -10,6 +10,7 @@
 
 namespace djvudecode {
 
+// In the order of the texts decoder::kLayers and decoder::kOutFormats.
 enum class Layer { All, Mask, Foreground, Background };
 enum class Format { Tif, Bmp, Jpeg, Pnm, Pgm, Pbm, Ps, Pict };
 
@@ -21,7 +22,7 @@ struct Options {
     bool vflip = false;
     bool toGray = false;
     int bitonalLevel = -1; // -1: keep colours; else black below this level (1..255)
-    int rotate = 0;        // quarter turns counter-clockwise, as DjVu counts them
+    int rotate = 0;        // quarter turns counter-clockwise, as DjVu counts them (decoder::kRotations)
     int resizeWidth = -1;  // -1: no resize
     int resizeHeight = -1;
     int page = 0;       // from 1

@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& out, const Record& r) {
 std::vector<Record> ReadAll(DecoderProjectFile& project) {
     std::vector<Record> records;
     for (int i = 0; i < 10000; ++i) {
-        BatchBook book;
+        BookRecord book;
         int processed = -1;
         if (!project.ReadRecord(book, processed)) break;
         records.push_back({book.path, book.lastPage, book.missingPages, processed});
@@ -169,7 +169,7 @@ TEST(DecoderProjectFile, RefusesWhatItCannotDo) {
     EXPECT_FALSE(project.WriteRecord("/a.djvu", 1, {}, std::nullopt, 0));
 
     ASSERT_TRUE(project.Create(dir / "p.dprj"));
-    BatchBook book;
+    BookRecord book;
     int processed = 0;
     EXPECT_FALSE(project.ReadRecord(book, processed)); // open for writing
     // A line break in a path or prefix would start a line of its own when read.

@@ -3,6 +3,7 @@
 // the project file the run saves.
 #include "batch_mode_page.h"
 #include "blank_tiff.h"
+#include "decoder_arguments.h"
 #include "decoder_page.h"
 #include "djvu_book.h"
 #include "frf_builder.h"
@@ -233,7 +234,7 @@ TEST_F(DecoderPageTest, FailedPagesCarryTheirReasonAndBlankPagesTheFormat) {
         page->setText(page_ids::kOutputFolder, out);
         page->onDrop({source});
         page->listSetCurrent(page_ids::kOutFormat, c.format);
-        page->book(0)->nOutFormat = c.format;
+        page->book(0)->options.format = c.format;
         if (!page->isChecked(page_ids::kCreateMissing)) drive::Click(*page, page_ids::kCreateMissing);
         drive::Click(*page, page_ids::kNameNumbered);
         page->setText(page_ids::kPrefix, "p");
@@ -313,7 +314,7 @@ TEST_F(DecoderPageTest, AProjectFileThatCannotBeSavedIsNamedWithTheReason) {
         ASSERT_NE(page, nullptr);
         page->onDrop(c.books);
         ASSERT_EQ(page->bookCount(), static_cast<int>(c.books.size()));
-        for (int i = 0; i < page->bookCount(); ++i) page->book(i)->nLastPage = 2;
+        for (int i = 0; i < page->bookCount(); ++i) page->book(i)->lastPage = 2;
         prompts.clear();
         prompts.answerFiles({c.file});
         page->SaveProjectFile();
@@ -430,7 +431,7 @@ TEST_F(DecoderPageTest, ABookWithoutAPageCountIsReportedOnceAndDecodedUntilTheDe
     EXPECT_TRUE(reportShown);
     EXPECT_EQ(report, Shown("\r\nCan't get page count for file:\r\n   " + broken +
                             "\r\n-----------------------------------------"));
-    EXPECT_TRUE(page->book(0)->MissingPages.empty());
+    EXPECT_TRUE(page->book(0)->missingPages.empty());
     EXPECT_TRUE(Files(out).empty());
     EXPECT_TRUE(prompts.messages().empty()); // nothing decoded: no project question
 }
@@ -439,6 +440,8 @@ TEST_F(DecoderPageTest, LowDiskSpacePausesTheRunUntilContinued) {
     const std::string source = book("book.djvu", 3);
     DecoderPage* page = open();
     ASSERT_NE(page, nullptr);
+    // One job: the run stops (or pauses) after the one page in hand.
+    page->setInt(page_ids::kParallelJobs, 1);
     const std::string out = outputFolder();
     page->setText(page_ids::kOutputFolder, out);
     page->onDrop({source});
@@ -487,6 +490,8 @@ TEST_F(DecoderPageTest, ClosingTheDecodingWindowStopsTheRunAndThenClosesIt) {
     };
     DecoderPage* page = open();
     ASSERT_NE(page, nullptr);
+    // One job: the run stops (or pauses) after the one page in hand.
+    page->setInt(page_ids::kParallelJobs, 1);
     bool leftPaused = false;
     for (const Case& c : std::vector<Case>{
              {"running", false, 0, false}, {"paused", true, 0, false}, {"with problems", false, 1, true}}) {
@@ -548,7 +553,7 @@ TEST_F(DecoderPageTest, ClosingTheDecodingWindowStopsTheRunAndThenClosesIt) {
         EXPECT_FALSE(page->running());
         EXPECT_EQ(stopText, c.reportShown ? "Close" : "");
         // Only the first page was tried.
-        EXPECT_EQ(page->book(0)->nProcessed + static_cast<int>(page->book(0)->MissingPages.size()), 1);
+        EXPECT_EQ(page->book(0)->processed + static_cast<int>(page->book(0)->missingPages.size()), 1);
         EXPECT_EQ(Files(out.string()).size(), c.damagedPage > 0 ? 0u : 1u);
         // A page was decoded: the project question (answered No).
         EXPECT_EQ(prompts.messages().size() - messagesBefore, c.damagedPage > 0 ? 0u : 1u);
@@ -654,8 +659,8 @@ TEST_F(DecoderPageTest, TheTwoHundredAndFirstFailedPageIsReportedButNotStored) {
     drive::Click(*page, page_ids::kProcess);
     drive::Settle();
     ASSERT_TRUE(reportShown);
-    EXPECT_EQ(page->book(0)->MissingPages.size(), 200u);
-    EXPECT_EQ(page->book(0)->MissingPages.back(), 200);
+    EXPECT_EQ(page->book(0)->missingPages.size(), 200u);
+    EXPECT_EQ(page->book(0)->missingPages.back(), 200);
     const std::string many = Shown("\r\n*** More than 200 pages missing in file:\r\n***     " + source);
     EXPECT_NE(report.find("Page 200: the image could not be written:"), std::string::npos);
     EXPECT_EQ(report.find("Page 201:"), std::string::npos);
@@ -683,17 +688,17 @@ TEST_F(DecoderPageTest, ControlsBecomeTheBookRecord) {
         page->setText(page_ids::kLevel, c.level);
         page->setText(page_ids::kPageRange, c.range);
         page->setText(page_ids::kResizeWidth, c.width);
-        decoder::DecoderBook book;
-        book.nLastPage = book.nProcessed = 5;
-        book.MissingPages = {2};
+        decoder::BookRecord book;
+        book.lastPage = book.processed = 5;
+        book.missingPages = {2};
         page->ReadControls(book);
-        EXPECT_EQ(book.nDpi, c.nDpi) << c.dpi;
-        EXPECT_EQ(book.nBitonalLevel, c.nLevel) << c.level;
-        EXPECT_EQ(book.szPageRange, c.storedRange) << c.range;
-        EXPECT_EQ(book.nResizeW, c.nResizeW) << c.width;
+        EXPECT_EQ(book.options.dpi, c.nDpi) << c.dpi;
+        EXPECT_EQ(book.options.bitonalLevel, c.nLevel) << c.level;
+        EXPECT_EQ(book.options.pageRange, c.storedRange) << c.range;
+        EXPECT_EQ(book.options.resizeWidth, c.nResizeW) << c.width;
         // What the last run decoded stays with the book.
-        EXPECT_EQ(book.nLastPage + book.nProcessed, 10);
-        EXPECT_EQ(book.MissingPages.size(), 1u);
+        EXPECT_EQ(book.lastPage + book.processed, 10);
+        EXPECT_EQ(book.missingPages.size(), 1u);
     }
     // "To bitonal" clears "To gray" and enables the level; clearing it disables the level.
     drive::Click(*page, page_ids::kToGray);
@@ -727,7 +732,7 @@ TEST_F(DecoderPageTest, EachBookKeepsItsOptionsAndCountersWhateverHappensToTheLi
     };
     const auto dpiOf = [page](const std::string& name) {
         for (int i = 0; i < page->bookCount(); ++i)
-            if (page->listText(page_ids::kBooks, i) == name) return page->book(i)->nDpi;
+            if (page->listText(page_ids::kBooks, i) == name) return page->book(i)->options.dpi;
         return -2;
     };
     const std::map<std::string, std::string> dpi = {{"a.djvu", "100"}, {"b.djvu", "200"}, {"c.djvu", "300"}};
@@ -777,7 +782,7 @@ TEST_F(DecoderPageTest, EachBookKeepsItsOptionsAndCountersWhateverHappensToTheLi
     click("c.djvu");
     click("a.djvu");
     EXPECT_EQ(page->text(page_ids::kPages), "2");
-    EXPECT_EQ(page->book(1)->nProcessed, 1);
+    EXPECT_EQ(page->book(1)->processed, 1);
     EXPECT_TRUE(page->isEnabled(page_ids::kSaveProject));
     const std::string project = (dir.Path() / "books.dprj").string();
     prompts.answerFiles({project});
@@ -815,7 +820,7 @@ TEST_F(DecoderPageTest, DropsAddBooksOnceAndAFolderAloneBecomesTheOutputFolder) 
     prompts.answerFiles({source});
     drive::Click(*page, page_ids::kAdd);
     EXPECT_EQ(page->bookCount(), 2);
-    EXPECT_EQ(page->book(1)->szBookPath, source);
+    EXPECT_EQ(page->book(1)->path, source);
 }
 
 } // namespace

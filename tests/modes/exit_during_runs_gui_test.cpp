@@ -143,6 +143,8 @@ TEST_F(ExitDuringRunTest, ExitStopsADecodingRunAndThenClosesTheFrame) {
         if (frame.exists()) frame.destroy();
         auto* page = openPage<modes::DecoderPage>(ids::mode_page::kDecoderModeButton);
         ASSERT_NE(page, nullptr);
+        // One job: the run stops after the one page in hand.
+        page->setInt(page_ids::kParallelJobs, 1);
         page->setText(page_ids::kOutputFolder, out.string());
         page->onDrop({source});
         // The images would go to a folder that does not exist.

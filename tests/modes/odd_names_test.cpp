@@ -262,6 +262,8 @@ TEST_F(OddNameTest, EveryWorkflowHandsTheNameOverWhole) {
              fs::create_directory("\"out\"");
              auto* page = openPage<modes::DecoderPage>(ids::mode_page::kDecoderModeButton);
              ASSERT_NE(page, nullptr);
+             // One job: the probe records the runs in the order of the pages.
+             page->setInt(ids::decoder_page::kParallelJobs, 1);
              page->setText(ids::decoder_page::kOutputFolder, at + "\"out\"");
              page->onDrop({at + book});
              drive::Click(*page, ids::decoder_page::kNameAsBook);

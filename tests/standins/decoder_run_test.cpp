@@ -1,7 +1,7 @@
 // The decoder's arguments, run through the process runner, reaches the real
 // djvudecode, and its images serve as the size reference for blank pages.
 #include "blank_tiff.h"
-#include "decoder_book.h"
+#include "decoder_arguments.h"
 #include "djvu_book.h"
 #include "page_image_info.h"
 #include "page_names.h"
@@ -18,7 +18,7 @@ using testsupport::TempDir;
 
 const std::string kDecoderDir = std::string(PROGRAM_DIR) + decoder::kDecoderFolder;
 
-int RunDecoder(const decoder::DecoderBook& book, int page, const std::string& output) {
+int RunDecoder(const decoder::BookRecord& book, int page, const std::string& output) {
     std::optional<std::string> printed;
     return tools::RunTool(kDecoderDir, decoder::kDecoderProgram,
                           decoder::DecoderArguments(book, page, output), printed);
@@ -27,15 +27,15 @@ int RunDecoder(const decoder::DecoderBook& book, int page, const std::string& ou
 TEST(DecoderRun, CommandLineDecodesThePage) {
     TempDir dir;
     std::filesystem::create_directory(dir / "out folder");
-    decoder::DecoderBook book;
-    book.szBookPath = dir / "my book.djvu";
-    ASSERT_TRUE(testsupport::MakeDjvuBook(book.szBookPath, 2, 400, 300, 200));
-    book.nRotate = 1;
-    book.bHFlip = true;
-    book.nDpi = 100;
+    decoder::BookRecord book;
+    book.path = dir / "my book.djvu";
+    ASSERT_TRUE(testsupport::MakeDjvuBook(book.path, 2, 400, 300, 200));
+    book.options.rotate = 1;
+    book.options.hFlip = true;
+    book.options.dpi = 100;
     const std::string prefix = decoder::BookImagePrefix({}, 0, "my book.djvu");
     const std::string first =
-        decoder::PageImageName(dir / "out folder", prefix, 1, decoder::OutFormatText(book));
+        decoder::PageImageName(dir / "out folder", prefix, 1, decoder::OutFormatText(book.options));
     EXPECT_EQ(first, dir / "out folder/my_book.djvu_0001.tif");
     ASSERT_EQ(RunDecoder(book, 1, first), tools::kToolSucceeded);
 

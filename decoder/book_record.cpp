@@ -1,8 +1,8 @@
-#include "batch_book.h"
+#include "book_record.h"
 
 namespace decoder {
 
-int OcrPageCount(const BatchBook& book) {
+int OcrPageCount(const BookRecord& book) {
     int count = book.lastPage;
     for (std::uint16_t page : book.missingPages) {
         if (page > book.lastPage) break;

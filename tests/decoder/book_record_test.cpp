@@ -1,11 +1,11 @@
-#include "batch_book.h"
+#include "book_record.h"
 
 #include <gtest/gtest.h>
 
 namespace decoder {
 namespace {
 
-TEST(BatchBook, OcrPageCountSubtractsOnlyMissingPagesWithinTheBook) {
+TEST(BookRecord, OcrPageCountSubtractsOnlyMissingPagesWithinTheBook) {
     struct Case {
         int lastPage;
         std::vector<std::uint16_t> missing;
@@ -17,7 +17,7 @@ TEST(BatchBook, OcrPageCountSubtractsOnlyMissingPagesWithinTheBook) {
         {0, {}, 0},
     };
     for (const Case& c : cases) {
-        BatchBook book;
+        BookRecord book;
         book.lastPage = c.lastPage;
         book.missingPages = c.missing;
         EXPECT_EQ(OcrPageCount(book), c.expected) << "last page " << c.lastPage;

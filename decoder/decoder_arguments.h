@@ -1,8 +1,9 @@
-// One book of the decoder page's list with the options it is decoded with, and
-// the arguments of one decoder run built from them.
+// The decoder program and the arguments of one run of it, built from a book's
+// record.
 #pragma once
 
-#include <cstdint>
+#include "book_record.h"
+
 #include <string>
 #include <vector>
 
@@ -15,41 +16,20 @@ inline constexpr char kDecoderProgram[] = "djvudecode";
 // (as opposed to the page decoded).
 inline constexpr char kDecoderWriteFailure[] = "djvudecode: cannot write ";
 
-struct DecoderBook {
-    int nOutFormat = 0;      // index into kOutFormats
-    std::string szPageRange; // empty: all pages
-    int nLayer = 0;          // index into kLayers
-    int nDpi = -1;           // -1: not given
-    bool bHFlip = false;
-    bool bVFlip = false;
-    int nRotate = 0; // index into kRotations
-    bool bToGray = false;
-    bool bToBitonal = false;
-    int nBitonalLevel = -1; // 1..255, -1: not given
-    int nResizeW = -1;      // -1: not given
-    int nResizeH = -1;
-    std::string szBookPath;
-    std::vector<std::int16_t> MissingPages; // pages that failed, in order (their count is nMissing)
-    int nLastPage = 0;                      // last page decoded, or replaced by a blank image
-    int nProcessed = 0;                     // pages decoded successfully
-    int nBlankPages = 0;                    // failed pages replaced by a blank image
-    std::string szPrefix;                   // file-name prefix of this book's images
-};
-
 // The texts passed to the decoder, by index.
 inline constexpr const char* kOutFormats[] = {"tif", "bmp", "jpeg", "pnm", "pgm", "pbm", "ps", "pict"};
 inline constexpr const char* kLayers[] = {"all", "mask", "foreground", "background"};
 inline constexpr const char* kRotations[] = {"0", "90", "180", "270"};
 
 // The format's text (the image files' extension); "tif" for an index out of range.
-const char* OutFormatText(const DecoderBook& book);
+const char* OutFormatText(const DecodeOptions& options);
 
 // The options of one decoder run, in their order.
-std::vector<std::string> DecoderOptions(const DecoderBook& book);
+std::vector<std::string> DecoderOptions(const DecodeOptions& options);
 
 // The whole argument vector of one run: the options, the page, the book path and
 // the output name.
-std::vector<std::string> DecoderArguments(const DecoderBook& book, int page, const std::string& outputName);
+std::vector<std::string> DecoderArguments(const BookRecord& book, int page, const std::string& outputName);
 
 // The argument vector of a run that writes a white page of width x height
 // pixels at `resolution` dots per inch in `format` (a kOutFormats text) under
