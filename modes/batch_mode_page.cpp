@@ -150,9 +150,9 @@ class PageSink final : public BatchSink {
 BatchModePage::BatchModePage()
     : WizardPage(ids::batch_mode_page::kTemplate, "batchmodeSDLG", ids::text::kBatchPageTitle) {}
 
-decoder::BatchBook* BatchModePage::book(int index) const {
+decoder::BookRecord* BatchModePage::book(int index) const {
     if (index < 0 || index >= bookCount()) return nullptr;
-    return reinterpret_cast<decoder::BatchBook*>(listData(kBooks, index));
+    return reinterpret_cast<decoder::BookRecord*>(listData(kBooks, index));
 }
 
 int BatchModePage::parallelJobs() {
@@ -243,7 +243,7 @@ void BatchModePage::updateButtons() {
 }
 
 void BatchModePage::storeFields() {
-    decoder::BatchBook* entry = book(current_);
+    decoder::BookRecord* entry = book(current_);
     if (entry == nullptr) return;
     entry->missingPages = decoder::ParsePageList(text(kMissingPages));
     entry->lastPage = LeadingNumber(text(kLastPage));
@@ -252,7 +252,7 @@ void BatchModePage::storeFields() {
 }
 
 void BatchModePage::showFields() {
-    const decoder::BatchBook* entry = book(current_);
+    const decoder::BookRecord* entry = book(current_);
     if (entry == nullptr) {
         for (int id : {kMissingPages, kLastPage, kScaleNumerator, kScaleDenominator}) setText(id, "");
         return;
@@ -270,12 +270,12 @@ void BatchModePage::takeCurrentFromSelection() {
     showFields();
 }
 
-void BatchModePage::appendBook(const decoder::BatchBook& entry) {
-    listAdd(kBooks, FileNameOf(entry.path), reinterpret_cast<std::intptr_t>(new decoder::BatchBook(entry)));
+void BatchModePage::appendBook(const decoder::BookRecord& entry) {
+    listAdd(kBooks, FileNameOf(entry.path), reinterpret_cast<std::intptr_t>(new decoder::BookRecord(entry)));
 }
 
 void BatchModePage::addFile(const std::string& path, bool& counting) {
-    decoder::BatchBook entry;
+    decoder::BookRecord entry;
     entry.path = path;
     const std::string name = FileNameOf(path);
     const bool djvu = IsDjvuName(name), pdf = IsPdfName(name);
@@ -383,7 +383,7 @@ void BatchModePage::sortBooks() {
     for (int i = 0; i < bookCount(); ++i) before.insert(listData(kBooks, i));
     gui::SortListBox(*this, kBooks);
     for (int i = 0; i < bookCount(); ++i) before.erase(listData(kBooks, i));
-    for (std::intptr_t dropped : before) delete reinterpret_cast<decoder::BatchBook*>(dropped);
+    for (std::intptr_t dropped : before) delete reinterpret_cast<decoder::BookRecord*>(dropped);
     takeCurrentFromSelection();
 }
 
@@ -410,7 +410,7 @@ void BatchModePage::loadDecoderProject(const std::string* dropped) {
     }
     clearBooks();
     std::string replacement;
-    decoder::BatchBook entry;
+    decoder::BookRecord entry;
     int processed = 0;
     bool cancelled = false;
     while (!cancelled && project.ReadRecord(entry, processed)) {
@@ -518,7 +518,7 @@ void BatchModePage::process() {
     // book that crosses it.
     int listTotal = 0;
     for (int i = 0; i < bookCount(); ++i) {
-        const decoder::BatchBook& entry = *book(i);
+        const decoder::BookRecord& entry = *book(i);
         if (entry.lastPage < 1 ||
             std::int64_t{startPage_} + listTotal + decoder::OcrPageCount(entry) - 1 > INT_MAX) {
             platform::MessageBox(

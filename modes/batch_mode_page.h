@@ -4,8 +4,8 @@
 // The list is filled by hand, by drops or from a decoder project.
 #pragma once
 
-#include "batch_book.h"
 #include "batch_run.h"
+#include "book_record.h"
 #include "ids/controls.h"
 #include "wizard_page.h"
 
@@ -62,7 +62,7 @@ class BatchModePage : public gui::WizardPage {
 
     int bookCount() const { return listCount(kBooks); }
     // The entry of list item `index` (null when out of range).
-    decoder::BatchBook* book(int index) const;
+    decoder::BookRecord* book(int index) const;
     // Replaces the list from a decoder project; with `dropped` no chooser opens.
     void loadDecoderProject(const std::string* dropped);
     // The "Parallel jobs" field, kept in the settings file: the burns a run
@@ -82,7 +82,7 @@ class BatchModePage : public gui::WizardPage {
     // Adds one file; `counting` goes off for the rest of an Add or drop when
     // the page counter cannot be started.
     void addFile(const std::string& path, bool& counting);
-    void appendBook(const decoder::BatchBook& entry);
+    void appendBook(const decoder::BookRecord& entry);
     void addChosenFiles();
     void deleteSelected();
     void clearBooks();

@@ -72,7 +72,7 @@ engine::ConversionJob BatchProjectJob(const BatchOptions& options, const std::st
 // input is named and its pages are numbered from 1.)
 int BatchRun::Convert(const BatchEntry& entry, int firstPosition, const std::string& scriptPath,
                       int& pages) const {
-    const decoder::BatchBook& book = entry.book;
+    const decoder::BookRecord& book = entry.book;
     engine::ConversionJob job = BatchProjectJob(options_, scriptPath);
     job.scaleNumerator = book.scaleNumerator;
     job.scaleDenominator = book.scaleDenominator;

@@ -10,8 +10,8 @@
 // page shows it in its windows, a run without a window records it.
 #pragma once
 
-#include "batch_book.h"
 #include "book_burn.h"
+#include "book_record.h"
 #include "conversion_job.h"
 #include "conversion_sink.h"
 #include "parallel_runs.h"
@@ -46,7 +46,7 @@ engine::ConversionJob BatchProjectJob(const BatchOptions& options, const std::st
 
 struct BatchEntry {
     std::string name; // the book's name as listed: the kept script's name and the conversion's file line
-    decoder::BatchBook book;
+    decoder::BookRecord book;
 };
 
 // One book's conversion: runs the engine, reporting through the sink given

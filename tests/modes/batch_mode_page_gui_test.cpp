@@ -162,7 +162,7 @@ TEST_F(BatchPageTest, OpensWithItsRulesAndKeepsTheFieldsOfEachBook) {
     drive::Click(*page, P::kUp); // at the top: nothing moves
     select(*page, 2);
     EXPECT_EQ(page->text(P::kMissingPages), "");
-    const decoder::BatchBook* moved = page->book(0);
+    const decoder::BookRecord* moved = page->book(0);
     EXPECT_EQ(moved->path, b);
     EXPECT_EQ(moved->missingPages, (std::vector<std::uint16_t>{2, 4}));
     EXPECT_EQ(moved->lastPage, 6);

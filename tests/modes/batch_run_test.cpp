@@ -111,7 +111,7 @@ class BatchRunTest : public ::testing::Test {
             }
             const std::string path = dir / (folder + "/" + name);
             fs::copy_file(made, path, fs::copy_options::overwrite_existing);
-            decoder::BatchBook book;
+            decoder::BookRecord book;
             book.path = path;
             book.lastPage = pages[i];
             entries.push_back(BatchEntry{name, book});

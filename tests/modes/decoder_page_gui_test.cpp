@@ -185,8 +185,8 @@ TEST_F(DecoderPageTest, ThreeBooksWithADamagedPageFillTheFolderAndTheProject) {
 
     decoder::DecoderProjectFile reader;
     ASSERT_TRUE(reader.Open(project));
-    std::vector<decoder::BatchBook> books;
-    decoder::BatchBook entry;
+    std::vector<decoder::BookRecord> books;
+    decoder::BookRecord entry;
     int processed = 0;
     std::vector<int> counts;
     while (reader.ReadRecord(entry, processed)) {
@@ -789,7 +789,7 @@ TEST_F(DecoderPageTest, EachBookKeepsItsOptionsAndCountersWhateverHappensToTheLi
     drive::Click(*page, page_ids::kSaveProject);
     decoder::DecoderProjectFile reader;
     ASSERT_TRUE(reader.Open(project));
-    decoder::BatchBook entry;
+    decoder::BookRecord entry;
     int processed = 0;
     std::vector<std::pair<std::string, int>> records;
     while (reader.ReadRecord(entry, processed)) records.emplace_back(entry.path, entry.lastPage);
