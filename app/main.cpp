@@ -1,14 +1,14 @@
 // lintava: the desktop wizard. Start-up reads the language choice, sets the
 // title and runs the wizard frame until it closes.
-#include "app_errors.h"
+#include "gui/app_errors.h"
+#include "gui/language_pack.h"
+#include "gui/settings.h"
+#include "gui/start_files.h"
+#include "gui/wizard_frame.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "process_runner.h"
-#include "settings.h"
-#include "start_files.h"
-#include "wizard_frame.h"
-#include "work_files.h"
-#include "workflow_pages.h"
+#include "modes/workflow_pages.h"
+#include "tools/process_runner.h"
+#include "tools/work_files.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -5,11 +5,11 @@
 // pass, scripts kept in the output folder, HTML off, every book burned. Process
 // is pressed and the program ends when the run is over. Exit code 0 when the run
 // went through without a message, else 1.
-#include "batch_mode_page.h"
-#include "program_paths.h"
-#include "scripted_prompter.h"
-#include "wizard_frame.h"
-#include "workflow_pages.h"
+#include "gui/program_paths.h"
+#include "gui/wizard_frame.h"
+#include "modes/batch_mode_page.h"
+#include "modes/workflow_pages.h"
+#include "tests/support/platform/scripted_prompter.h"
 
 #include <QApplication>
 

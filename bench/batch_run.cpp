@@ -4,9 +4,9 @@
 // counted by djvused, no test pass, scripts kept in the output folder, HTML off,
 // every book burned, at most N burns at once (default 1). Exit code 0 when every
 // book was converted and burned, else 1 (what went wrong is written to stderr).
-#include "batch_run.h"
-#include "page_counters.h"
-#include "plain_batch_sink.h"
+#include "modes/batch_run.h"
+#include "modes/plain_batch_sink.h"
+#include "tools/page_counters.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,11 +11,11 @@
 // time). With BENCH_JOB_TIMES set, the run's own wall time (from the press of
 // Process to the end of the run, without the program's start and end) is
 // appended to that file in milliseconds, one line per run.
-#include "decoder_page.h"
-#include "program_paths.h"
-#include "scripted_prompter.h"
-#include "wizard_frame.h"
-#include "workflow_pages.h"
+#include "gui/program_paths.h"
+#include "gui/wizard_frame.h"
+#include "modes/decoder_page.h"
+#include "modes/workflow_pages.h"
+#include "tests/support/platform/scripted_prompter.h"
 
 #include <QApplication>
 

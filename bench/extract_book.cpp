@@ -5,7 +5,7 @@
 // With --make-script it instead prints a djvused script that gives each of PAGES
 // pages a full page of word-level text, for the benchmark's book; page DAMAGED
 // also gets a zero-width line, after which its text can no longer be read.
-#include "book_text_extraction.h"
+#include "modes/book_text_extraction.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,8 +4,8 @@
 // with its "Parallel jobs" setting at JOBS: the books on parallel jobs, each read
 // by one djvused run, written under a work name and renamed. Exits 1 when a book
 // was not written whole.
-#include "book_extraction.h"
-#include "parallel_runs.h"
+#include "modes/book_extraction.h"
+#include "tools/parallel_runs.h"
 
 #include <cstdio>
 #include <cstdlib>

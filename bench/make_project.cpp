@@ -5,7 +5,7 @@
 // Russian words of varied length, a box for every character, some hyphenated line
 // ends, a picture frame on some pages, and format versions 15 and 27 mostly with
 // some 6 and 10. The same seed always gives the same bytes.
-#include "frf_builder.h"
+#include "tests/support/frf_builder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,12 +5,12 @@
 // book; Process is pressed and the program ends when the run is over. An
 // existing output file is overwritten. Exit code 0 when the run went through
 // without a message, else 1.
-#include "manual_mode_page.h"
-#include "program_paths.h"
-#include "scripted_prompter.h"
-#include "settings.h"
-#include "wizard_frame.h"
-#include "workflow_pages.h"
+#include "gui/program_paths.h"
+#include "gui/settings.h"
+#include "gui/wizard_frame.h"
+#include "modes/manual_mode_page.h"
+#include "modes/workflow_pages.h"
+#include "tests/support/platform/scripted_prompter.h"
 
 #include <QApplication>
 

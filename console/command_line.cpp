@@ -1,7 +1,7 @@
-#include "command_line.h"
+#include "console/command_line.h"
 
-#include "conversion_sink.h"
-#include "driver.h"
+#include "engine/conversion_sink.h"
+#include "engine/driver.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // files) in any order.
 #pragma once
 
-#include "conversion_job.h"
+#include "engine/conversion_job.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "batch_folder.h"
+#include "decoder/batch_folder.h"
 
-#include "ascii_case.h"
-#include "batch_folder_templates.h"
-#include "codepage.h"
+#include "decoder/batch_folder_templates.h"
+#include "engine/ascii_case.h"
+#include "engine/codepage.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "batch_folder_templates.h"
+#include "decoder/batch_folder_templates.h"
 
 namespace decoder {
 namespace {
-#include "batch_folder_templates.inc"
+#include "decoder/batch_folder_templates.inc"
 } // namespace
 
 std::span<const std::uint8_t> BatchOptionsTemplate(int version) {

@@ -1,4 +1,4 @@
-#include "blank_tiff.h"
+#include "decoder/blank_tiff.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "decode_run.h"
+#include "decoder/decode_run.h"
 
-#include "blank_tiff.h"
-#include "decoder_arguments.h"
-#include "disk_space.h"
-#include "page_counters.h"
-#include "page_image_info.h"
-#include "parallel_runs.h"
+#include "decoder/blank_tiff.h"
+#include "decoder/decoder_arguments.h"
+#include "decoder/disk_space.h"
+#include "decoder/page_image_info.h"
+#include "tools/page_counters.h"
+#include "tools/parallel_runs.h"
 
 #include <algorithm>
 #include <chrono>

@@ -11,9 +11,9 @@
 // page of the run already used waits until every earlier page is done.
 #pragma once
 
-#include "book_record.h"
-#include "page_names.h"
-#include "page_range.h"
+#include "decoder/book_record.h"
+#include "decoder/page_names.h"
+#include "decoder/page_range.h"
 
 #include <cstdint>
 #include <deque>

@@ -2,7 +2,7 @@
 // record.
 #pragma once
 
-#include "book_record.h"
+#include "decoder/book_record.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "disk_space.h"
+#include "decoder/disk_space.h"
 
 #include <cstdlib>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "page_image_info.h"
+#include "decoder/page_image_info.h"
 
-#include "blank_tiff.h"
+#include "decoder/blank_tiff.h"
 
 #include <algorithm>
 #include <cmath>

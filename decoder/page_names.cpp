@@ -1,4 +1,4 @@
-#include "page_names.h"
+#include "decoder/page_names.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "page_range.h"
+#include "decoder/page_range.h"
 
-#include "ascii_case.h"
+#include "engine/ascii_case.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "project_file.h"
+#include "decoder/project_file.h"
 
-#include "ascii_case.h"
+#include "engine/ascii_case.h"
 
 #include <algorithm>
 #include <cerrno>

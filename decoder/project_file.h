@@ -8,8 +8,8 @@
 // be preceded by blanks or tabs; a "\r\n" line end is accepted.
 #pragma once
 
-#include "book_record.h"
-#include "work_files.h"
+#include "decoder/book_record.h"
+#include "tools/work_files.h"
 
 #include <cstdio>
 #include <memory>

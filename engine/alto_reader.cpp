@@ -1,6 +1,6 @@
-#include "alto_reader.h"
+#include "engine/alto_reader.h"
 
-#include "markup_reader.h"
+#include "engine/markup_reader.h"
 
 #include <charconv>
 #include <cstdint>

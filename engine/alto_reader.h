@@ -3,7 +3,7 @@
 // HYP and SUBS_TYPE, in pixels, mm10 or inch1200, into the page builder.
 #pragma once
 
-#include "ocr_page_builder.h"
+#include "engine/ocr_page_builder.h"
 
 #include <cstdint>
 #include <span>

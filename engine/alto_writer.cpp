@@ -1,6 +1,6 @@
-#include "alto_writer.h"
+#include "engine/alto_writer.h"
 
-#include "checked_output.h"
+#include "engine/checked_output.h"
 
 #include <algorithm>
 #include <map>

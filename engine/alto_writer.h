@@ -3,7 +3,7 @@
 // SP between words and HYP after a word hyphenated at the line's end).
 #pragma once
 
-#include "page_layout.h"
+#include "engine/page_layout.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "block_geometry.h"
+#include "engine/block_geometry.h"
 
 #include <algorithm>
 

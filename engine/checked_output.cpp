@@ -1,4 +1,4 @@
-#include "checked_output.h"
+#include "engine/checked_output.h"
 
 #include <algorithm>
 #include <cerrno>

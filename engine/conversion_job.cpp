@@ -1,6 +1,6 @@
-#include "conversion_job.h"
+#include "engine/conversion_job.h"
 
-#include "project_pattern.h"
+#include "engine/project_pattern.h"
 
 namespace engine {
 

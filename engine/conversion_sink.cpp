@@ -1,6 +1,6 @@
-#include "conversion_sink.h"
+#include "engine/conversion_sink.h"
 
-#include "checked_output.h"
+#include "engine/checked_output.h"
 
 #include <cstdarg>
 #include <vector>

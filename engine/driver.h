@@ -3,8 +3,8 @@
 // file that fails to the sink, and returns a small result code.
 #pragma once
 
-#include "conversion_job.h"
-#include "conversion_sink.h"
+#include "engine/conversion_job.h"
+#include "engine/conversion_sink.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Barcode frames: read past; their text never reaches the writer.
 #pragma once
 
-#include "frf_file_info.h"
+#include "engine/frf_file_info.h"
 
 namespace engine {
 

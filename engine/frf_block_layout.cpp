@@ -1,8 +1,8 @@
 // The layout section of a text block: run tables, line and paragraph rectangles,
 // and the trailing blocks, by version.
-#include "frf_fields.h"
-#include "frf_text_block.h"
-#include "script_writer.h"
+#include "engine/frf_fields.h"
+#include "engine/frf_text_block.h"
+#include "engine/script_writer.h"
 
 namespace engine {
 namespace {

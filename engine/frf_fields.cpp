@@ -1,4 +1,4 @@
-#include "frf_fields.h"
+#include "engine/frf_fields.h"
 
 #include <cctype>
 

@@ -2,8 +2,8 @@
 // when the read ran into the end, or FRF_BAD_FORMAT when a must-be value differs.
 #pragma once
 
-#include "frf_result.h"
-#include "frf_stream.h"
+#include "engine/frf_result.h"
+#include "engine/frf_stream.h"
 
 #include <cstdint>
 #include <initializer_list>

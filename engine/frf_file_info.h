@@ -2,8 +2,8 @@
 // and the state that all parsers of one work file share.
 #pragma once
 
-#include "conversion_job.h"
-#include "frf_stream.h"
+#include "engine/conversion_job.h"
+#include "engine/frf_stream.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +45,7 @@ struct FrfContext {
     FrfPageOptions options;
     ScriptWriter* writer = nullptr; // receives the page; none: read only
     std::string workPath;           // as given to the driver; named in messages and the picture dump
-    bool bInTableCell = false;      // set while a table cell's text is read
+    bool inTableCell = false;       // set while a table cell's text is read
 
     // printf-style message to the sink.
     void Report(const char* format, ...) __attribute__((format(printf, 2, 3)));

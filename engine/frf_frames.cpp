@@ -1,13 +1,13 @@
-#include "frf_frames.h"
+#include "engine/frf_frames.h"
 
-#include "frf_barcode_frame.h"
-#include "frf_header.h"
-#include "frf_picture_frame.h"
-#include "frf_result.h"
-#include "frf_step_presets.h"
-#include "frf_table_frame.h"
-#include "frf_text_frame.h"
-#include "frf_trailer.h"
+#include "engine/frf_barcode_frame.h"
+#include "engine/frf_header.h"
+#include "engine/frf_picture_frame.h"
+#include "engine/frf_result.h"
+#include "engine/frf_step_presets.h"
+#include "engine/frf_table_frame.h"
+#include "engine/frf_text_frame.h"
+#include "engine/frf_trailer.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // reads a whole work file's page (header, frames, trailer) for the driver.
 #pragma once
 
-#include "frf_file_info.h"
+#include "engine/frf_file_info.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "frf_header.h"
+#include "engine/frf_header.h"
 
-#include "checked_output.h"
-#include "frf_fields.h"
-#include "script_writer.h"
+#include "engine/checked_output.h"
+#include "engine/frf_fields.h"
+#include "engine/script_writer.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // geometry and the frame directory. Starts the page in the writer.
 #pragma once
 
-#include "frf_file_info.h"
+#include "engine/frf_file_info.h"
 
 #include <string>
 

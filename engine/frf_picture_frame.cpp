@@ -1,7 +1,7 @@
-#include "frf_picture_frame.h"
+#include "engine/frf_picture_frame.h"
 
-#include "frf_fields.h"
-#include "frf_text_block.h"
+#include "engine/frf_fields.h"
+#include "engine/frf_text_block.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 // Picture frames: read past, with their items written to the picture-information dump.
 #pragma once
 
-#include "frf_file_info.h"
+#include "engine/frf_file_info.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "frf_stream.h"
+#include "engine/frf_stream.h"
 
-#include "codepage.h"
-#include "regular_file.h"
+#include "engine/codepage.h"
+#include "engine/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "frf_table_frame.h"
+#include "engine/frf_table_frame.h"
 
-#include "frf_fields.h"
-#include "frf_step_presets.h"
-#include "frf_text_frame.h"
+#include "engine/frf_fields.h"
+#include "engine/frf_step_presets.h"
+#include "engine/frf_text_frame.h"
 
 namespace engine {
 namespace {
@@ -100,9 +100,9 @@ int ReadTableFrame(FrfContext& context, int /*frameNumber*/, int& step) {
     for (uint32_t i = 0; i < cells; ++i) {
         FRF_TRY(ReadCellDescriptor(context, i));
         int cellStep = kTextFrameBodyStepPreset;
-        context.bInTableCell = true;
+        context.inTableCell = true;
         int result = ReadTextFrameBody(context, static_cast<int>(i + 1), cellStep);
-        context.bInTableCell = false;
+        context.inTableCell = false;
         if (FrfFailed(result)) return result;
     }
     if (version == 27) s.Skip(1);

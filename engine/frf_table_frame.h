@@ -1,7 +1,7 @@
 // Table frames: the table descriptor and one text frame body per cell.
 #pragma once
 
-#include "frf_file_info.h"
+#include "engine/frf_file_info.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "frf_text_block.h"
+#include "engine/frf_text_block.h"
 
 #include <vector>
 
-#include "checked_output.h"
-#include "conversion_sink.h"
-#include "frf_fields.h"
-#include "script_writer.h"
+#include "engine/checked_output.h"
+#include "engine/conversion_sink.h"
+#include "engine/frf_fields.h"
+#include "engine/script_writer.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // block without feeding the writer (barcodes).
 #pragma once
 
-#include "frf_file_info.h"
+#include "engine/frf_file_info.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "frf_text_frame.h"
+#include "engine/frf_text_frame.h"
 
-#include "frf_fields.h"
-#include "frf_text_block.h"
+#include "engine/frf_fields.h"
+#include "engine/frf_text_block.h"
 
 namespace engine {
 namespace {
@@ -114,7 +114,7 @@ int ReadFrameEnd(FrfContext& context, int& step) {
         [[fallthrough]];
     case 6:
     case 8:
-        return context.bInTableCell ? FRF_OK : ExpectU8(s, 1);
+        return context.inTableCell ? FRF_OK : ExpectU8(s, 1);
     case 0:
         return FRF_OK;
     default:

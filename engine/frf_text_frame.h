@@ -2,7 +2,7 @@
 // and text blocks.
 #pragma once
 
-#include "frf_file_info.h"
+#include "engine/frf_file_info.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "frf_trailer.h"
+#include "engine/frf_trailer.h"
 
-#include "frf_fields.h"
+#include "engine/frf_fields.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 // layout marker and the end marker.
 #pragma once
 
-#include "frf_file_info.h"
+#include "engine/frf_file_info.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "hocr_reader.h"
+#include "engine/hocr_reader.h"
 
-#include "markup_reader.h"
-#include "regular_file.h"
+#include "engine/markup_reader.h"
+#include "engine/regular_file.h"
 
 #include <charconv>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // any other as HTML.
 #pragma once
 
-#include "ocr_page_builder.h"
+#include "engine/ocr_page_builder.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
-#include "hocr_writer.h"
+#include "engine/hocr_writer.h"
 
-#include "checked_output.h"
+#include "engine/checked_output.h"
 
 #include <algorithm>
 

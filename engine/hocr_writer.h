@@ -4,7 +4,7 @@
 // first part of a word hyphenated at a line's end ends in a soft hyphen.
 #pragma once
 
-#include "page_layout.h"
+#include "engine/page_layout.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "html_page_writer.h"
+#include "engine/html_page_writer.h"
 
-#include "checked_output.h"
-#include "codepage.h"
+#include "engine/checked_output.h"
+#include "engine/codepage.h"
 
 namespace engine {
 namespace {

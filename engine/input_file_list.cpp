@@ -1,8 +1,8 @@
-#include "input_file_list.h"
+#include "engine/input_file_list.h"
 
-#include "ascii_case.h"
-#include "regular_file.h"
-#include "wildcard.h"
+#include "engine/ascii_case.h"
+#include "engine/regular_file.h"
+#include "engine/wildcard.h"
 
 #include <algorithm>
 #include <cstdio>

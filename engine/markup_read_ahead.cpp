@@ -1,8 +1,8 @@
-#include "markup_read_ahead.h"
+#include "engine/markup_read_ahead.h"
 
-#include "alto_reader.h"
-#include "hocr_reader.h"
-#include "ocr_page_log.h"
+#include "engine/alto_reader.h"
+#include "engine/hocr_reader.h"
+#include "engine/ocr_page_log.h"
 
 #include <libxml/parser.h>
 #include <sched.h>

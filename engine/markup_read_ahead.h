@@ -6,8 +6,8 @@
 // reader waits while more than a few megabytes of its file are not yet written.
 #pragma once
 
-#include "ocr_format.h"
-#include "ocr_page_builder.h"
+#include "engine/ocr_format.h"
+#include "engine/ocr_page_builder.h"
 
 #include <atomic>
 #include <condition_variable>

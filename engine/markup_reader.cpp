@@ -1,6 +1,6 @@
-#include "markup_reader.h"
+#include "engine/markup_reader.h"
 
-#include "regular_file.h"
+#include "engine/regular_file.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>

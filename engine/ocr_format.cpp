@@ -1,6 +1,6 @@
-#include "ocr_format.h"
+#include "engine/ocr_format.h"
 
-#include "regular_file.h"
+#include "engine/regular_file.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "ocr_page_builder.h"
+#include "engine/ocr_page_builder.h"
 
-#include "codepage.h"
-#include "ocr_page_log.h"
-#include "script_writer.h"
+#include "engine/codepage.h"
+#include "engine/ocr_page_log.h"
+#include "engine/script_writer.h"
 
 #include <algorithm>
 #include <bit>

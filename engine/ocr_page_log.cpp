@@ -1,4 +1,4 @@
-#include "ocr_page_log.h"
+#include "engine/ocr_page_log.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,7 +5,7 @@
 // order and through the same calls.
 #pragma once
 
-#include "ocr_page_builder.h"
+#include "engine/ocr_page_builder.h"
 
 #include <optional>
 #include <span>

@@ -1,6 +1,6 @@
-#include "page_layout.h"
+#include "engine/page_layout.h"
 
-#include "codepage.h"
+#include "engine/codepage.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // carries the same words on the same boxes.
 #pragma once
 
-#include "block_geometry.h"
+#include "engine/block_geometry.h"
 
 #include <span>
 #include <string>

@@ -1,4 +1,4 @@
-#include "page_numbers.h"
+#include "engine/page_numbers.h"
 
 #include <algorithm>
 

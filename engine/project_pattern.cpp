@@ -1,6 +1,6 @@
-#include "project_pattern.h"
+#include "engine/project_pattern.h"
 
-#include "input_file_list.h"
+#include "engine/input_file_list.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "script_output.h"
+#include "engine/script_output.h"
 
-#include "checked_output.h"
+#include "engine/checked_output.h"
 
 #include <array>
 #include <charconv>

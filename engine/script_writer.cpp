@@ -1,8 +1,8 @@
-#include "script_writer.h"
+#include "engine/script_writer.h"
 
-#include "checked_output.h"
-#include "page_layout.h"
-#include "script_output.h"
+#include "engine/checked_output.h"
+#include "engine/page_layout.h"
+#include "engine/script_output.h"
 
 #include <algorithm>
 #include <cstdarg>

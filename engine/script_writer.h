@@ -5,9 +5,9 @@
 // the further layout writers.
 #pragma once
 
-#include "block_geometry.h"
-#include "html_page_writer.h"
-#include "script_output.h"
+#include "engine/block_geometry.h"
+#include "engine/html_page_writer.h"
+#include "engine/script_output.h"
 
 #include <algorithm>
 #include <cstdint>

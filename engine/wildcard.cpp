@@ -1,4 +1,4 @@
-#include "wildcard.h"
+#include "engine/wildcard.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
 // One decoder project file read record by record.
-#include "project_file.h"
+#include "decoder/project_file.h"
 
 #include <cstdint>
 #include <string>

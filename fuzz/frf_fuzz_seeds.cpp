@@ -1,5 +1,5 @@
 // Writes the work-file builder's fixtures as the fuzzer's seed corpus.
-#include "frf_builder.h"
+#include "tests/support/frf_builder.h"
 
 #include <cstdio>
 #include <string>

@@ -2,11 +2,11 @@
 // messages and the picture dump going to /dev/null. The script written is then
 // checked as djvused needs it (balanced, every coordinate in 0..32767, no empty
 // box); a script that would leave its page unreadable aborts like a crash.
-#include "conversion_sink.h"
-#include "frf_frames.h"
-#include "frf_result.h"
-#include "script_shape.h"
-#include "script_writer.h"
+#include "engine/conversion_sink.h"
+#include "engine/frf_frames.h"
+#include "engine/frf_result.h"
+#include "engine/script_writer.h"
+#include "tests/support/script_shape.h"
 
 #include <cstdio>
 #include <cstdlib>

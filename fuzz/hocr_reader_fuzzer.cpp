@@ -1,6 +1,6 @@
 // One hOCR file through its reader and the writers (see markup_fuzz.h).
-#include "hocr_reader.h"
-#include "markup_fuzz.h"
+#include "engine/hocr_reader.h"
+#include "fuzz/markup_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return FuzzMarkupReader(data, size, engine::ReadHocrMemory);

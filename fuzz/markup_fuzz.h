@@ -6,11 +6,11 @@
 // the script and the problems must come out the same.
 #pragma once
 
-#include "alto_writer.h"
-#include "hocr_writer.h"
-#include "ocr_page_log.h"
-#include "script_shape.h"
-#include "script_writer.h"
+#include "engine/alto_writer.h"
+#include "engine/hocr_writer.h"
+#include "engine/ocr_page_log.h"
+#include "engine/script_writer.h"
+#include "tests/support/script_shape.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // One OCR text file through the converter to HTML, the page and the error
 // report going to /dev/null.
-#include "text_layer_html.h"
+#include "modes/text_layer_html.h"
 
 #include <cstdint>
 #include <cstdio>

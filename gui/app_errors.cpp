@@ -1,8 +1,8 @@
-#include "app_errors.h"
+#include "gui/app_errors.h"
 
+#include "gui/language_pack.h"
+#include "gui/platform/prompter.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "prompter.h"
 
 #include <QApplication>
 

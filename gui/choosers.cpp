@@ -1,6 +1,6 @@
-#include "choosers.h"
+#include "gui/choosers.h"
 
-#include "language_pack.h"
+#include "gui/language_pack.h"
 
 namespace gui {
 

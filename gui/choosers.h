@@ -2,7 +2,7 @@
 // string ids (LangText). Filters are display text and pattern pairs.
 #pragma once
 
-#include "prompter.h"
+#include "gui/platform/prompter.h"
 
 #include <string>
 #include <vector>

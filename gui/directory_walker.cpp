@@ -1,4 +1,4 @@
-#include "directory_walker.h"
+#include "gui/directory_walker.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -1,4 +1,4 @@
-#include "enter_folder.h"
+#include "gui/enter_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

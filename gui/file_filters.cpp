@@ -1,7 +1,7 @@
-#include "file_filters.h"
+#include "gui/file_filters.h"
 
+#include "gui/language_pack.h"
 #include "ids/strings.h"
-#include "language_pack.h"
 
 namespace gui {
 

@@ -1,7 +1,7 @@
 // The file kinds the choosers offer, named in the interface's language.
 #pragma once
 
-#include "prompter.h"
+#include "gui/platform/prompter.h"
 
 namespace gui {
 

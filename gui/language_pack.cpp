@@ -1,9 +1,9 @@
-#include "language_pack.h"
+#include "gui/language_pack.h"
 
-#include "dialog.h"
-#include "private_profile.h"
-#include "program_paths.h"
-#include "string_table.h"
+#include "gui/platform/dialog.h"
+#include "gui/private_profile.h"
+#include "gui/program_paths.h"
+#include "gui/string_table.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "message_pump.h"
+#include "gui/message_pump.h"
 
 #include <QCoreApplication>
 

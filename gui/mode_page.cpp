@@ -1,8 +1,8 @@
-#include "mode_page.h"
+#include "gui/mode_page.h"
 
+#include "gui/platform/owner_draw_button.h"
+#include "gui/wizard_frame.h"
 #include "ids/strings.h"
-#include "owner_draw_button.h"
-#include "wizard_frame.h"
 
 namespace gui {
 
@@ -21,7 +21,7 @@ void ModePage::onInit() {
         auto* window = dynamic_cast<platform::OwnerDrawButton*>(control(kPictureButtons[i].id));
         buttons_[i]->Attach(BBS_FLAT | BBS_BITMAP | BBS_VERT, window, kPictureButtons[i].bitmapId, 0);
     }
-    const int mode = frame().nSelectedMode;
+    const int mode = frame().selectedMode;
     if (mode >= 1 && mode <= 6) checkRadio(kFirstModeRadio, kFirstModeRadio + 5, kFirstModeRadio + mode - 1);
     startPage(ids::text::kNextButton, true);
     focus(ids::mode_page::kBatchModeButton);
@@ -31,7 +31,7 @@ void ModePage::onCommand(int id, int code) {
     if (code != platform::Clicked) return;
     if (id >= kFirstModeRadio && id <= kFirstModeRadio + 5) {
         for (int r = 0; r < 6; ++r)
-            if (isChecked(kFirstModeRadio + r)) frame().nSelectedMode = r + 1;
+            if (isChecked(kFirstModeRadio + r)) frame().selectedMode = r + 1;
         return;
     }
     int mode = 0;
@@ -39,7 +39,7 @@ void ModePage::onCommand(int id, int code) {
     for (const ModeButton& b : kPictureButtons)
         if (b.id == id) mode = b.mode;
     if (mode == 0) return;
-    frame().nSelectedMode = mode;
+    frame().selectedMode = mode;
     frame().sendCommand(WizardFrame::kNext); // destroys this page
 }
 

@@ -2,9 +2,9 @@
 // Clicking one chooses the mode and moves the frame on to its page at once.
 #pragma once
 
-#include "controls/button.h"
+#include "gui/controls/button.h"
+#include "gui/wizard_page.h"
 #include "ids/controls.h"
-#include "wizard_page.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "page_table.h"
+#include "gui/page_table.h"
 
+#include "gui/mode_page.h"
 #include "ids/strings.h"
-#include "mode_page.h"
 
 #include <map>
 

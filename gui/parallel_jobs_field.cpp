@@ -1,7 +1,7 @@
-#include "parallel_jobs_field.h"
+#include "gui/parallel_jobs_field.h"
 
-#include "dialog.h"
-#include "settings.h"
+#include "gui/platform/dialog.h"
+#include "gui/settings.h"
 
 namespace gui {
 

@@ -1,4 +1,4 @@
-#include "private_profile.h"
+#include "gui/private_profile.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "program_paths.h"
+#include "gui/program_paths.h"
 
 #include <climits>
 #include <cstdlib>

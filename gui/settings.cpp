@@ -1,9 +1,9 @@
-#include "settings.h"
+#include "gui/settings.h"
 
-#include "private_profile.h"
-#include "program_paths.h"
+#include "gui/private_profile.h"
+#include "gui/program_paths.h"
 
-#include "parallel_runs.h"
+#include "tools/parallel_runs.h"
 
 #include <algorithm>
 
@@ -68,68 +68,68 @@ using M = ManualSettings;
 using D = DecoderSettings;
 
 const std::vector<SettingKey> kKeys = {
-    Text(G::kLanguage, "common", "language", &TextAt<&S::common, &CommonSettings::szLanguage>, 40),
-    Flag(G::kHelp, "common", "enghelp", &IntAt<&S::common, &CommonSettings::bEnglishHelp>),
-    Text(G::kArchiver, "common", "wzip_path", &TextAt<&S::common, &CommonSettings::szWzipPath>),
-    Text(G::kArchiver, "common", "wzip_ext", &TextAt<&S::common, &CommonSettings::szWzipExt>),
+    Text(G::kLanguage, "common", "language", &TextAt<&S::common, &CommonSettings::language>, 40),
+    Flag(G::kHelp, "common", "enghelp", &IntAt<&S::common, &CommonSettings::englishHelp>),
+    Text(G::kArchiver, "common", "wzip_path", &TextAt<&S::common, &CommonSettings::archiverPath>),
+    Text(G::kArchiver, "common", "wzip_ext", &TextAt<&S::common, &CommonSettings::archiverExtension>),
     Int(G::kParallel, "common", "paralleljobs", &IntAt<&S::common, &CommonSettings::parallelJobs>, 0,
         ParallelJobsRead),
 
-    Text(G::kBatch, "batch", "proj_path", &TextAt<&S::batch, &B::szProjPath>),
-    Text(G::kBatch, "batch", "outputpath", &TextAt<&S::batch, &B::szOutputPath>),
-    Text(G::kBatch, "batch", "djvupath", &TextAt<&S::batch, &B::szDjvuPath>),
-    Text(G::kBatch, "batch", "decoderprj", &TextAt<&S::batch, &B::szDecoderPrj>),
-    Int(G::kBatch, "batch", "burnDjvu", &IntAt<&S::batch, &B::bBurnDjvu>, 0),
-    Int(G::kBatch, "batch", "boolHyph", &IntAt<&S::batch, &B::bHyph>, 0),
-    Int(G::kBatch, "batch", "boolIgnore", &IntAt<&S::batch, &B::bIgnore>, 0),
-    Int(G::kBatch, "batch", "boolTest", &IntAt<&S::batch, &B::bTest>, 1),
-    Int(G::kBatch, "batch", "boolGenHtml", &IntAt<&S::batch, &B::bGenHtml>, 1),
-    Int(G::kBatch, "batch", "boolZipHtml", &IntAt<&S::batch, &B::bZipHtml>, 1),
-    Int(G::kBatch, "batch", "directUTF8", &IntAt<&S::batch, &B::bDirectUtf8>, 0),
-    Int(G::kBatch, "batch", "saveOcrLayer", &IntAt<&S::batch, &B::bSaveOcrLayer>, 1),
-    Int(G::kBatch, "batch", "ocr_type", &IntAt<&S::batch, &B::nOcrType>, 2, InRangeOr<1, 3, 2>,
+    Text(G::kBatch, "batch", "proj_path", &TextAt<&S::batch, &B::projectFolder>),
+    Text(G::kBatch, "batch", "outputpath", &TextAt<&S::batch, &B::outputPath>),
+    Text(G::kBatch, "batch", "djvupath", &TextAt<&S::batch, &B::djvuPath>),
+    Text(G::kBatch, "batch", "decoderprj", &TextAt<&S::batch, &B::decoderProject>),
+    Int(G::kBatch, "batch", "burnDjvu", &IntAt<&S::batch, &B::burnBook>, 0),
+    Int(G::kBatch, "batch", "boolHyph", &IntAt<&S::batch, &B::joinHyphens>, 0),
+    Int(G::kBatch, "batch", "boolIgnore", &IntAt<&S::batch, &B::ignoreUnrecognized>, 0),
+    Int(G::kBatch, "batch", "boolTest", &IntAt<&S::batch, &B::testFirst>, 1),
+    Int(G::kBatch, "batch", "boolGenHtml", &IntAt<&S::batch, &B::writeHtml>, 1),
+    Int(G::kBatch, "batch", "boolZipHtml", &IntAt<&S::batch, &B::zipHtml>, 1),
+    Int(G::kBatch, "batch", "directUTF8", &IntAt<&S::batch, &B::directUtf8>, 0),
+    Int(G::kBatch, "batch", "saveOcrLayer", &IntAt<&S::batch, &B::saveOcrLayer>, 1),
+    Int(G::kBatch, "batch", "ocr_type", &IntAt<&S::batch, &B::textLevel>, 2, InRangeOr<1, 3, 2>,
         OcrTypeWritten),
 
-    Text(G::kManual, "manual", "Workpath", &TextAt<&S::manual, &M::szWorkPath>),
-    Text(G::kManual, "manual", "Outputpath", &TextAt<&S::manual, &M::szOutputPath>),
-    Int(G::kManual, "manual", "boolHyph", &IntAt<&S::manual, &M::bHyph>, 0),
-    Int(G::kManual, "manual", "boolIgnore", &IntAt<&S::manual, &M::bIgnore>, 0),
-    Int(G::kManual, "manual", "boolTest", &IntAt<&S::manual, &M::bTest>, 1),
-    Int(G::kManual, "manual", "boolGenHtml", &IntAt<&S::manual, &M::bGenHtml>, 1),
-    Int(G::kManual, "manual", "boolZipHtml", &IntAt<&S::manual, &M::bZipHtml>, 1),
+    Text(G::kManual, "manual", "Workpath", &TextAt<&S::manual, &M::workPath>),
+    Text(G::kManual, "manual", "Outputpath", &TextAt<&S::manual, &M::outputPath>),
+    Int(G::kManual, "manual", "boolHyph", &IntAt<&S::manual, &M::joinHyphens>, 0),
+    Int(G::kManual, "manual", "boolIgnore", &IntAt<&S::manual, &M::ignoreUnrecognized>, 0),
+    Int(G::kManual, "manual", "boolTest", &IntAt<&S::manual, &M::testFirst>, 1),
+    Int(G::kManual, "manual", "boolGenHtml", &IntAt<&S::manual, &M::writeHtml>, 1),
+    Int(G::kManual, "manual", "boolZipHtml", &IntAt<&S::manual, &M::zipHtml>, 1),
     // The manual mode always starts with direct UTF-8 translation.
-    Int(G::kManual, "manual", "directUTF8", &IntAt<&S::manual, &M::bDirectUtf8>, 1, Always<1>),
-    Int(G::kManual, "manual", "bBurnDjvu", &IntAt<&S::manual, &M::bBurnDjvu>, 1),
+    Int(G::kManual, "manual", "directUTF8", &IntAt<&S::manual, &M::directUtf8>, 1, Always<1>),
+    Int(G::kManual, "manual", "bBurnDjvu", &IntAt<&S::manual, &M::burnBook>, 1),
 
-    Text(G::kBurn, "burnocr", "djvupath", &TextAt<&S::burn, &BurnSettings::szDjvuPath>),
-    Text(G::kBurn, "burnocr", "ocrpath", &TextAt<&S::burn, &BurnSettings::szOcrPath>),
+    Text(G::kBurn, "burnocr", "djvupath", &TextAt<&S::burn, &BurnSettings::djvuPath>),
+    Text(G::kBurn, "burnocr", "ocrpath", &TextAt<&S::burn, &BurnSettings::ocrPath>),
 
-    Text(G::kExtract, "extract", "outputpath", &TextAt<&S::extract, &ExtractSettings::szOutputPath>),
-    Int(G::kExtract, "extract", "cvthtml", &IntAt<&S::extract, &ExtractSettings::bConvertHtml>, 0,
+    Text(G::kExtract, "extract", "outputpath", &TextAt<&S::extract, &ExtractSettings::outputPath>),
+    Int(G::kExtract, "extract", "cvthtml", &IntAt<&S::extract, &ExtractSettings::convertHtml>, 0,
         NonZeroIsOne),
-    Int(G::kExtract, "extract", "boolZipHtml", &IntAt<&S::extract, &ExtractSettings::bZipHtml>, 1),
-    Int(G::kExtract, "extract", "hocr", &IntAt<&S::extract, &ExtractSettings::bWriteHocr>, 0, NonZeroIsOne),
-    Int(G::kExtract, "extract", "alto", &IntAt<&S::extract, &ExtractSettings::bWriteAlto>, 0, NonZeroIsOne),
+    Int(G::kExtract, "extract", "boolZipHtml", &IntAt<&S::extract, &ExtractSettings::zipHtml>, 1),
+    Int(G::kExtract, "extract", "hocr", &IntAt<&S::extract, &ExtractSettings::writeHocr>, 0, NonZeroIsOne),
+    Int(G::kExtract, "extract", "alto", &IntAt<&S::extract, &ExtractSettings::writeAlto>, 0, NonZeroIsOne),
 
-    Text(G::kDump, "dumppicture", "proj_path", &TextAt<&S::dump, &DumpSettings::szProjPath>),
-    Text(G::kDump, "dumppicture", "outputfile", &TextAt<&S::dump, &DumpSettings::szOutputFile>),
+    Text(G::kDump, "dumppicture", "proj_path", &TextAt<&S::dump, &DumpSettings::projectFolder>),
+    Text(G::kDump, "dumppicture", "outputfile", &TextAt<&S::dump, &DumpSettings::outputFile>),
 
-    Int(G::kDecoder, "decoder", "outformat", &IntAt<&S::decoder, &D::nOutFormat>, 0, InRangeOr<0, 7, 0>),
-    Int(G::kDecoder, "decoder", "layer", &IntAt<&S::decoder, &D::nLayer>, 0, InRangeOr<0, 3, 0>),
-    Int(G::kDecoder, "decoder", "dpi", &IntAt<&S::decoder, &D::nDpi>, -1),
-    Int(G::kDecoder, "decoder", "hflip", &IntAt<&S::decoder, &D::bHFlip>, 0, NonZeroIsOne),
-    Int(G::kDecoder, "decoder", "vflip", &IntAt<&S::decoder, &D::bVFlip>, 0, NonZeroIsOne),
-    Int(G::kDecoder, "decoder", "rotangle", &IntAt<&S::decoder, &D::nRotate>, 0, InRangeOr<0, 3, 0>),
-    Int(G::kDecoder, "decoder", "gray", &IntAt<&S::decoder, &D::bToGray>, 0, NonZeroIsOne),
-    Int(G::kDecoder, "decoder", "bitonal", &IntAt<&S::decoder, &D::bToBitonal>, 0, NonZeroIsOne),
-    Int(G::kDecoder, "decoder", "bitonallevel", &IntAt<&S::decoder, &D::nBitonalLevel>, -1, BitonalLevel),
-    Int(G::kDecoder, "decoder", "resizew", &IntAt<&S::decoder, &D::nResizeW>, -1, PositiveOrMinusOne),
-    Int(G::kDecoder, "decoder", "resizeh", &IntAt<&S::decoder, &D::nResizeH>, -1, PositiveOrMinusOne),
-    Text(G::kDecoder, "decoder", "outputpath", &TextAt<&S::decoder, &D::szOutputPath>, 266),
-    Text(G::kDecoder, "decoder", "djvupath", &TextAt<&S::decoder, &D::szDjvuPath>),
-    Int(G::kDecoder, "decoder", "disklimit", &IntAt<&S::decoder, &D::nDiskLimit>, 1, DiskLimit),
+    Int(G::kDecoder, "decoder", "outformat", &IntAt<&S::decoder, &D::format>, 0, InRangeOr<0, 7, 0>),
+    Int(G::kDecoder, "decoder", "layer", &IntAt<&S::decoder, &D::layer>, 0, InRangeOr<0, 3, 0>),
+    Int(G::kDecoder, "decoder", "dpi", &IntAt<&S::decoder, &D::dpi>, -1),
+    Int(G::kDecoder, "decoder", "hflip", &IntAt<&S::decoder, &D::hFlip>, 0, NonZeroIsOne),
+    Int(G::kDecoder, "decoder", "vflip", &IntAt<&S::decoder, &D::vFlip>, 0, NonZeroIsOne),
+    Int(G::kDecoder, "decoder", "rotangle", &IntAt<&S::decoder, &D::rotate>, 0, InRangeOr<0, 3, 0>),
+    Int(G::kDecoder, "decoder", "gray", &IntAt<&S::decoder, &D::toGray>, 0, NonZeroIsOne),
+    Int(G::kDecoder, "decoder", "bitonal", &IntAt<&S::decoder, &D::toBitonal>, 0, NonZeroIsOne),
+    Int(G::kDecoder, "decoder", "bitonallevel", &IntAt<&S::decoder, &D::bitonalLevel>, -1, BitonalLevel),
+    Int(G::kDecoder, "decoder", "resizew", &IntAt<&S::decoder, &D::resizeWidth>, -1, PositiveOrMinusOne),
+    Int(G::kDecoder, "decoder", "resizeh", &IntAt<&S::decoder, &D::resizeHeight>, -1, PositiveOrMinusOne),
+    Text(G::kDecoder, "decoder", "outputpath", &TextAt<&S::decoder, &D::outputPath>, 266),
+    Text(G::kDecoder, "decoder", "djvupath", &TextAt<&S::decoder, &D::djvuPath>),
+    Int(G::kDecoder, "decoder", "disklimit", &IntAt<&S::decoder, &D::diskLimit>, 1, DiskLimit),
     // "Create missing pages" starts off on every opening.
-    Int(G::kDecoder, "decoder", "emptytiff", &IntAt<&S::decoder, &D::bEmptyTiff>, 0, Always<0>),
+    Int(G::kDecoder, "decoder", "emptytiff", &IntAt<&S::decoder, &D::emptyTiff>, 0, Always<0>),
 };
 
 void ReadKey(const SettingKey& k, Settings& s) {
@@ -177,10 +177,10 @@ void ReadSettingGroup(SettingGroup group) {
     Settings& s = AppSettings();
     for (const SettingKey& k : kKeys)
         if (k.group == group) ReadKey(k, s);
-    if (group == G::kHelp) s.common.szHelpFile = s.common.bEnglishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
+    if (group == G::kHelp) s.common.helpFile = s.common.englishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
     if (group == G::kDecoder) {
-        s.decoder.szPageRange.clear();
-        if (s.decoder.bToGray) s.decoder.bToBitonal = 0;
+        s.decoder.pageRange.clear();
+        if (s.decoder.toGray) s.decoder.toBitonal = 0;
     }
 }
 

@@ -12,49 +12,49 @@
 namespace gui {
 
 struct CommonSettings {
-    std::string szLanguage; // display name of the chosen pack, up to 39 bytes
-    int bEnglishHelp = 0;
-    std::string szHelpFile = "LINTAVA-RU.HLP";
-    std::string szWzipPath; // archiver program
-    std::string szWzipExt;  // archive extension without the dot
-    int parallelJobs = 0;   // tool runs at once; 0: as many as the cores this process may use
+    std::string language; // display name of the chosen pack, up to 39 bytes
+    int englishHelp = 0;
+    std::string helpFile = "LINTAVA-RU.HLP";
+    std::string archiverPath;      // archiver program
+    std::string archiverExtension; // archive extension without the dot
+    int parallelJobs = 0;          // tool runs at once; 0: as many as the cores this process may use
 };
 
 struct BatchSettings {
-    std::string szProjPath, szOutputPath, szDjvuPath, szDecoderPrj;
-    int bBurnDjvu = 0, bHyph = 0, bIgnore = 0, bTest = 1, bGenHtml = 1, bZipHtml = 1;
-    int bDirectUtf8 = 0, bSaveOcrLayer = 1;
-    int nOcrType = 2; // 1 line, 2 word, 3 character
+    std::string projectFolder, outputPath, djvuPath, decoderProject;
+    int burnBook = 0, joinHyphens = 0, ignoreUnrecognized = 0, testFirst = 1, writeHtml = 1, zipHtml = 1;
+    int directUtf8 = 0, saveOcrLayer = 1;
+    int textLevel = 2; // 1 line, 2 word, 3 character
 };
 
 struct ManualSettings {
-    std::string szWorkPath, szOutputPath;
-    int bHyph = 0, bIgnore = 0, bTest = 1, bGenHtml = 1, bZipHtml = 1;
-    int bDirectUtf8 = 1, bBurnDjvu = 1;
+    std::string workPath, outputPath;
+    int joinHyphens = 0, ignoreUnrecognized = 0, testFirst = 1, writeHtml = 1, zipHtml = 1;
+    int directUtf8 = 1, burnBook = 1;
 };
 
 struct BurnSettings {
-    std::string szDjvuPath, szOcrPath; // folders with a trailing "/"
+    std::string djvuPath, ocrPath; // folders with a trailing "/"
 };
 
 struct ExtractSettings {
-    std::string szOutputPath;
-    int bConvertHtml = 0, bZipHtml = 1;
-    int bWriteHocr = 0, bWriteAlto = 0; // hOCR and ALTO files beside the text file
+    std::string outputPath;
+    int convertHtml = 0, zipHtml = 1;
+    int writeHocr = 0, writeAlto = 0; // hOCR and ALTO files beside the text file
 };
 
 struct DumpSettings {
-    std::string szProjPath, szOutputFile;
+    std::string projectFolder, outputFile;
 };
 
 // The decoder page's default options.
 struct DecoderSettings {
-    int nOutFormat = 0, nLayer = 0, nDpi = -1, bHFlip = 0, bVFlip = 0, nRotate = 0;
-    int bToGray = 0, bToBitonal = 0, nBitonalLevel = -1, nResizeW = -1, nResizeH = -1;
-    std::string szPageRange; // emptied whenever the defaults are read
-    std::string szOutputPath, szDjvuPath;
-    int nDiskLimit = 1;
-    int bEmptyTiff = 0; // written, never read back
+    int format = 0, layer = 0, dpi = -1, hFlip = 0, vFlip = 0, rotate = 0;
+    int toGray = 0, toBitonal = 0, bitonalLevel = -1, resizeWidth = -1, resizeHeight = -1;
+    std::string pageRange; // emptied whenever the defaults are read
+    std::string outputPath, djvuPath;
+    int diskLimit = 1;
+    int emptyTiff = 0; // written, never read back
 };
 
 struct Settings {
@@ -114,7 +114,7 @@ void WriteSettingGroup(SettingGroup group);
 
 void ReadLanguageSetting();
 void WriteLanguageSetting();
-void ReadHelpSetting(); // also sets szHelpFile
+void ReadHelpSetting(); // also sets helpFile
 void WriteHelpSetting();
 // Whether the settings file holds a help choice ("enghelp") at all.
 bool HelpSettingSaved();

@@ -1,6 +1,6 @@
-#include "sort_list_box.h"
+#include "gui/sort_list_box.h"
 
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 
 #include <map>
 

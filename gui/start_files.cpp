@@ -1,6 +1,6 @@
-#include "start_files.h"
+#include "gui/start_files.h"
 
-#include "wizard_frame.h"
+#include "gui/wizard_frame.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -23,7 +23,7 @@ void OpenFilesAtStart(WizardFrame& frame, const QStringList& arguments) {
     // The frame's start shows the mode page first; the switch follows in its loop.
     QTimer::singleShot(0, [&frame, files] {
         if (frame.ended()) return;
-        frame.nSelectedMode = kBurnMode;
+        frame.selectedMode = kBurnMode;
         frame.ShowWizardPage(kBurnMode);
         for (const std::string& file : files) frame.onDrop({file});
     });

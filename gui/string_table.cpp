@@ -1,4 +1,4 @@
-#include "string_table.h"
+#include "gui/string_table.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "text_buffer.h"
+#include "gui/text_buffer.h"
 
 #include <cstring>
 #include <new>

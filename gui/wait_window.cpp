@@ -1,9 +1,9 @@
-#include "wait_window.h"
+#include "gui/wait_window.h"
 
-#include "dialog.h"
+#include "gui/language_pack.h"
+#include "gui/message_pump.h"
+#include "gui/platform/dialog.h"
 #include "ids/controls.h"
-#include "language_pack.h"
-#include "message_pump.h"
 
 #include <memory>
 

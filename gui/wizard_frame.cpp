@@ -1,15 +1,15 @@
-#include "wizard_frame.h"
+#include "gui/wizard_frame.h"
 
-#include "app_errors.h"
-#include "help_window.h"
+#include "gui/app_errors.h"
+#include "gui/language_pack.h"
+#include "gui/platform/help_window.h"
+#include "gui/platform/prompter.h"
+#include "gui/platform/qt_translations.h"
+#include "gui/private_profile.h"
+#include "gui/program_paths.h"
+#include "gui/settings.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "private_profile.h"
-#include "program_paths.h"
-#include "prompter.h"
-#include "qt_translations.h"
-#include "settings.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -63,7 +63,7 @@ WizardFrame::~WizardFrame() {
 }
 
 void WizardFrame::onInit() {
-    hTitleFont = MakeTitleFont();
+    titleFont = MakeTitleFont();
 
     // A fixed frame with a minimise box: its size follows its contents (a
     // page or a language that needs more room), never the mouse.
@@ -81,12 +81,12 @@ void WizardFrame::onInit() {
     RefreshFrameTexts();
 
     ReadHelpSetting();
-    checkRadio(kRussianHelp, kRadioEnd, AppSettings().common.bEnglishHelp == 1 ? kEnglishHelp : kRussianHelp);
+    checkRadio(kRussianHelp, kRadioEnd, AppSettings().common.englishHelp == 1 ? kEnglishHelp : kRussianHelp);
     FillLanguageList();
     FitPageAreaToEveryPage();
     // Until the person chooses a help language, the help speaks the interface's.
     if (!HelpSettingSaved()) FollowLanguageWithHelp();
-    setControlFont(kTitleLine, hTitleFont);
+    setControlFont(kTitleLine, titleFont);
     setTitle(AppTitle());
     setText(kContactLine, std::string("mailto: ") + kContactAddress);
     ShowWizardPage(0);
@@ -114,7 +114,7 @@ void WizardFrame::FillLanguageList() {
     const auto& packs = Lang().Languages();
     for (std::size_t i = 0; i < packs.size(); ++i)
         listAdd(kLanguageList, packs[i].name, static_cast<std::intptr_t>(i + 1));
-    std::string& language = AppSettings().common.szLanguage;
+    std::string& language = AppSettings().common.language;
     int item = listFindPrefix(kLanguageList, 0, language);
     if (item < 0) {
         item = listFindPrefix(kLanguageList, 0, "English");
@@ -152,8 +152,8 @@ void WizardFrame::FollowLanguageWithHelp() {
 
 void WizardFrame::SetEnglishHelp(bool english) {
     CommonSettings& c = AppSettings().common;
-    c.bEnglishHelp = english ? 1 : 0;
-    c.szHelpFile = english ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
+    c.englishHelp = english ? 1 : 0;
+    c.helpFile = english ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP";
     checkRadio(kRussianHelp, kRadioEnd, english ? kEnglishHelp : kRussianHelp);
 }
 
@@ -168,12 +168,12 @@ void WizardFrame::ShowWizardPage(int index) {
         page_->destroy();
         page_.reset();
     }
-    nCurrentPage = index;
+    currentPageIndex = index;
     SetRunSummary("");
     show(kPositionBox, false);
     enable(kPositionBox, true);
     if (const PageInfo* info = FindPage(index)) {
-        szCurrentSection = info->section;
+        currentSection = info->section;
         page_ = CreateWizardPage(index);
         if (page_ && !page_->createChild(this, control(kPositionBox)->parentWidget())) page_.reset();
         RefreshPageTexts();
@@ -187,18 +187,18 @@ void WizardFrame::ShowWizardPage(int index) {
 
 void WizardFrame::RefreshPageTexts() {
     if (!page_ || !page_->exists()) return;
-    ApplyToDialog(*page_, szCurrentSection ? szCurrentSection : "");
+    ApplyToDialog(*page_, currentSection ? currentSection : "");
     page_->RefreshTexts();
     page_->widget()->update();
-    if (const PageInfo* info = FindPage(nCurrentPage)) setText(kTitleLine, LangText(info->titleId));
+    if (const PageInfo* info = FindPage(currentPageIndex)) setText(kTitleLine, LangText(info->titleId));
 }
 
 void WizardFrame::OpenHelp(int context) {
-    const std::string& file = AppSettings().common.szHelpFile;
+    const std::string& file = AppSettings().common.helpFile;
     if (file.empty()) return;
     if (platform::OpenHelpWindow(widget(), HelpFolder() + file, context,
                                  LangText(ids::text::kHelpWindowTitle)))
-        bHelpOpen = true;
+        helpOpen = true;
 }
 
 void WizardFrame::SetRunSummary(const std::string& text) {
@@ -211,20 +211,20 @@ void WizardFrame::SetRunSummary(const std::string& text) {
 }
 
 void WizardFrame::CloseHelp() {
-    if (bHelpOpen) platform::CloseHelpWindow();
+    if (helpOpen) platform::CloseHelpWindow();
 }
 
 void WizardFrame::onCommand(int id, int code) {
     switch (id) {
     case kNext:
         enable(kPrev, false);
-        ShowWizardPage(PageForMode(nSelectedMode));
+        ShowWizardPage(PageForMode(selectedMode));
         break;
     case kPrev:
         ShowWizardPage(0);
         break;
     case kHelp:
-        OpenHelp(nCurrentPage);
+        OpenHelp(currentPageIndex);
         break;
     case kRussianHelp:
     case kEnglishHelp: {
@@ -238,7 +238,7 @@ void WizardFrame::onCommand(int id, int code) {
         if (code == platform::SelChange) {
             const int item = listCurrent(kLanguageList);
             if (item >= 0) {
-                AppSettings().common.szLanguage = CutUtf8(listText(kLanguageList, item), 39);
+                AppSettings().common.language = CutUtf8(listText(kLanguageList, item), 39);
                 WriteLanguageSetting();
                 ChooseLanguageItem(item);
                 FitPageAreaToEveryPage();
@@ -293,7 +293,7 @@ void WizardFrame::onDrop(const std::vector<std::string>& paths) {
 }
 
 bool WizardFrame::onHelp() {
-    OpenHelp(nCurrentPage);
+    OpenHelp(currentPageIndex);
     return true;
 }
 

@@ -3,9 +3,9 @@
 // opens the help.
 #pragma once
 
-#include "dialog.h"
+#include "gui/platform/dialog.h"
+#include "gui/wizard_page.h"
 #include "ids/controls.h"
-#include "wizard_page.h"
 
 #include <QAction>
 #include <QFont>
@@ -62,11 +62,11 @@ class WizardFrame : public platform::Dialog {
     bool exitRequested() const { return exitPending_ || ended(); }
 
     // Frame state.
-    int nCurrentPage = -1;
-    int nSelectedMode = 2;
-    const char* szCurrentSection = nullptr;
-    bool bHelpOpen = false;
-    QFont hTitleFont;
+    int currentPageIndex = -1;
+    int selectedMode = 2;
+    const char* currentSection = nullptr;
+    bool helpOpen = false;
+    QFont titleFont;
 
     void onInit() override;
     void onCommand(int id, int code) override;

@@ -1,8 +1,8 @@
-#include "wizard_page.h"
+#include "gui/wizard_page.h"
 
+#include "gui/language_pack.h"
+#include "gui/wizard_frame.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "wizard_frame.h"
 
 namespace gui {
 
@@ -44,7 +44,7 @@ void WizardPage::acceptFrameDrops(bool on) {
 }
 
 bool WizardPage::onHelp() {
-    frame().OpenHelp(frame().nCurrentPage);
+    frame().OpenHelp(frame().currentPageIndex);
     return true;
 }
 

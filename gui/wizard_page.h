@@ -3,8 +3,8 @@
 // creation and written on destruction, F1 to the frame's help, drops).
 #pragma once
 
-#include "dialog.h"
-#include "page_table.h"
+#include "gui/page_table.h"
+#include "gui/platform/dialog.h"
 
 #include <string>
 

@@ -1,31 +1,31 @@
-#include "batch_mode_page.h"
+#include "modes/batch_mode_page.h"
 
-#include "batch_run.h"
-#include "burn.h"
-#include "choosers.h"
-#include "configure_zip.h"
-#include "conversion_dialog.h"
-#include "conversion_job.h"
-#include "driver.h"
-#include "enter_folder.h"
-#include "file_filters.h"
+#include "decoder/project_file.h"
+#include "engine/conversion_job.h"
+#include "engine/driver.h"
+#include "engine/input_file_list.h"
+#include "engine/project_pattern.h"
+#include "gui/choosers.h"
+#include "gui/enter_folder.h"
+#include "gui/file_filters.h"
+#include "gui/language_pack.h"
+#include "gui/parallel_jobs_field.h"
+#include "gui/platform/prompter.h"
+#include "gui/settings.h"
+#include "gui/sort_list_box.h"
+#include "gui/tools/burn.h"
+#include "gui/tools/configure_zip.h"
+#include "gui/wait_window.h"
+#include "gui/wizard_frame.h"
 #include "ids/strings.h"
-#include "input_file_list.h"
-#include "language_pack.h"
-#include "message_format.h"
-#include "own_script.h"
-#include "page_counters.h"
-#include "parallel_jobs_field.h"
-#include "path_names.h"
-#include "project_file.h"
-#include "project_pattern.h"
-#include "prompter.h"
-#include "run_summary.h"
-#include "settings.h"
-#include "sort_list_box.h"
-#include "wait_window.h"
-#include "wizard_frame.h"
-#include "work_files.h"
+#include "modes/batch_run.h"
+#include "modes/conversion_dialog.h"
+#include "modes/own_script.h"
+#include "modes/path_names.h"
+#include "modes/run_summary.h"
+#include "tools/message_format.h"
+#include "tools/page_counters.h"
+#include "tools/work_files.h"
 
 #include <unistd.h>
 
@@ -192,35 +192,35 @@ void BatchModePage::acceptDrops(bool on) {
 
 void BatchModePage::fillControls() {
     const gui::BatchSettings& s = gui::AppSettings().batch;
-    setText(kProject, s.szProjPath);
-    setText(kOutput, s.szOutputPath);
+    setText(kProject, s.projectFolder);
+    setText(kOutput, s.outputPath);
     setInt(kStartPage, startPage_);
-    check(kBurn, s.bBurnDjvu != 0);
-    check(kHyphenation, s.bHyph != 0);
-    check(kIgnore, s.bIgnore != 0);
-    check(kTestFirst, s.bTest != 0);
-    check(kDirectUtf8, s.bDirectUtf8 != 0);
-    check(kHtml, s.bGenHtml != 0);
-    check(kZipHtml, s.bZipHtml != 0);
-    check(kSaveOcr, s.bSaveOcrLayer != 0);
-    const int level = std::clamp(s.nOcrType, 1, 3);
+    check(kBurn, s.burnBook != 0);
+    check(kHyphenation, s.joinHyphens != 0);
+    check(kIgnore, s.ignoreUnrecognized != 0);
+    check(kTestFirst, s.testFirst != 0);
+    check(kDirectUtf8, s.directUtf8 != 0);
+    check(kHtml, s.writeHtml != 0);
+    check(kZipHtml, s.zipHtml != 0);
+    check(kSaveOcr, s.saveOcrLayer != 0);
+    const int level = std::clamp(s.textLevel, 1, 3);
     checkRadio(kLineLevel, kCharLevel, kLineLevel + level - 1);
 }
 
 void BatchModePage::readControls() {
     gui::BatchSettings& s = gui::AppSettings().batch;
-    s.szProjPath = text(kProject);
-    s.szOutputPath = text(kOutput);
+    s.projectFolder = text(kProject);
+    s.outputPath = text(kOutput);
     startPage_ = intValue(kStartPage);
-    s.bBurnDjvu = isChecked(kBurn);
-    s.bHyph = isChecked(kHyphenation);
-    s.bIgnore = isChecked(kIgnore);
-    s.bTest = isChecked(kTestFirst);
-    s.bDirectUtf8 = isChecked(kDirectUtf8);
-    s.bGenHtml = isChecked(kHtml);
-    s.bZipHtml = isChecked(kZipHtml);
-    s.bSaveOcrLayer = isChecked(kSaveOcr);
-    s.nOcrType = ocrLevel();
+    s.burnBook = isChecked(kBurn);
+    s.joinHyphens = isChecked(kHyphenation);
+    s.ignoreUnrecognized = isChecked(kIgnore);
+    s.testFirst = isChecked(kTestFirst);
+    s.directUtf8 = isChecked(kDirectUtf8);
+    s.writeHtml = isChecked(kHtml);
+    s.zipHtml = isChecked(kZipHtml);
+    s.saveOcrLayer = isChecked(kSaveOcr);
+    s.textLevel = ocrLevel();
 }
 
 int BatchModePage::ocrLevel() const {
@@ -301,14 +301,14 @@ void BatchModePage::addChosenFiles() {
     storeFields();
     gui::BatchSettings& s = gui::AppSettings().batch;
     std::string chosen;
-    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, WithSlash(s.szDjvuPath), chosen,
+    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, WithSlash(s.djvuPath), chosen,
                               {gui::DjvuFilesFilter(), gui::PdfFilesFilter(), gui::AllFilesFilter()},
                               kChosenFilesSize))
         return;
     const std::vector<std::string> paths = gui::SplitMultipleSelection(chosen);
     if (paths.empty()) return;
     gui::ShowWaitWindow(this);
-    s.szDjvuPath = paths.front().substr(0, paths.front().rfind('/') + 1);
+    s.djvuPath = paths.front().substr(0, paths.front().rfind('/') + 1);
     bool counting = true;
     for (const std::string& path : paths) addFile(path, counting);
     gui::CloseWaitWindow();
@@ -398,11 +398,11 @@ void BatchModePage::loadDecoderProject(const std::string* dropped) {
     std::string path;
     if (dropped != nullptr) {
         path = *dropped;
-    } else if (!gui::ChooseOpenFile(this, ids::text::kChooseDecoderProject, s.szDecoderPrj, path,
+    } else if (!gui::ChooseOpenFile(this, ids::text::kChooseDecoderProject, s.decoderProject, path,
                                     {gui::DecoderProjectsFilter(), gui::AllFilesFilter()})) {
         return;
     }
-    s.szDecoderPrj = path;
+    s.decoderProject = path;
     decoder::DecoderProjectFile project;
     if (!project.Open(path)) {
         message(ids::text::kInvalidDecoderProject, ids::text::kErrorCaption, platform::MbIconError);
@@ -460,14 +460,14 @@ void BatchModePage::message(int textId, int captionId, unsigned icon, int focusI
 BatchOptions BatchModePage::batchOptions() const {
     const gui::BatchSettings& s = gui::AppSettings().batch;
     BatchOptions options;
-    options.projectFolder = s.szProjPath;
-    options.keepScripts = s.bSaveOcrLayer != 0;
-    options.html = s.bGenHtml != 0;
-    options.burn = s.bBurnDjvu != 0;
-    options.textLevel = s.nOcrType;
-    options.ignoreUnrecognized = s.bIgnore != 0;
-    options.plainHyphenation = s.bHyph != 0;
-    options.directUtf8 = s.bDirectUtf8 != 0;
+    options.projectFolder = s.projectFolder;
+    options.keepScripts = s.saveOcrLayer != 0;
+    options.html = s.writeHtml != 0;
+    options.burn = s.burnBook != 0;
+    options.textLevel = s.textLevel;
+    options.ignoreUnrecognized = s.ignoreUnrecognized != 0;
+    options.plainHyphenation = s.joinHyphens != 0;
+    options.directUtf8 = s.directUtf8 != 0;
     options.startPage = startPage_;
     return options;
 }
@@ -480,18 +480,18 @@ int BatchModePage::projectPages(const std::string& folder) const {
 void BatchModePage::testProject() {
     readControls();
     const gui::BatchSettings& s = gui::AppSettings().batch;
-    if (s.szProjPath.empty()) {
+    if (s.projectFolder.empty()) {
         message(ids::text::kPathNotSelected, ids::text::kErrorCaption, platform::MbIconError, kProject);
         return;
     }
-    const int pages = projectPages(s.szProjPath);
+    const int pages = projectPages(s.projectFolder);
     if (pages < 0) return;
     if (pages == 0) {
         message(ids::text::kNoWorkFiles, ids::text::kErrorCaption, platform::MbIconError, kProject);
         return;
     }
     ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem),
-                           BatchProjectJob(batchOptions(), s.szOutputPath), true, true};
+                           BatchProjectJob(batchOptions(), s.outputPath), true, true};
     test.job.firstPosition = startPage_;
     if (!CheckJob(test.job)) return;
     const ConversionOutcome outcome = RunConversionDialog(this, test);
@@ -502,8 +502,8 @@ void BatchModePage::process() {
     readControls();
     storeFields();
     const gui::BatchSettings& s = gui::AppSettings().batch;
-    const bool save = s.bSaveOcrLayer != 0;
-    if (save && !gui::EnterFolder(s.szOutputPath)) {
+    const bool save = s.saveOcrLayer != 0;
+    if (save && !gui::EnterFolder(s.outputPath)) {
         message(ids::text::kOcrFolderMissing, ids::text::kErrorCaption, platform::MbIconError, kOutput);
         return;
     }
@@ -528,7 +528,7 @@ void BatchModePage::process() {
         }
         listTotal += decoder::OcrPageCount(entry);
     }
-    const int projectTotal = projectPages(s.szProjPath);
+    const int projectTotal = projectPages(s.projectFolder);
     if (projectTotal < 0) return;
     const int lastUsed = startPage_ + listTotal - 1;
     if (lastUsed != projectTotal) {
@@ -542,9 +542,9 @@ void BatchModePage::process() {
     }
     BatchOptions options = batchOptions();
     options.jobs = parallelJobs();
-    options.workingFolder = save ? s.szOutputPath : tools::TemporaryFolder();
+    options.workingFolder = save ? s.outputPath : tools::TemporaryFolder();
 
-    if (s.bTest) {
+    if (s.testFirst) {
         ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem),
                                BatchProjectJob(options, options.workingFolder), true, true};
         test.job.firstPosition = startPage_;
@@ -561,7 +561,7 @@ void BatchModePage::process() {
     acceptDrops(false);
     processing_ = true;
     updateButtons();
-    PageSink sink(*this, s.bZipHtml != 0);
+    PageSink sink(*this, s.zipHtml != 0);
     RunSummary summary = BatchRun(std::move(books), options, sink).Run();
     processing_ = false;
     if (exists()) {

@@ -4,10 +4,10 @@
 // The list is filled by hand, by drops or from a decoder project.
 #pragma once
 
-#include "batch_run.h"
-#include "book_record.h"
+#include "decoder/book_record.h"
+#include "gui/wizard_page.h"
 #include "ids/controls.h"
-#include "wizard_page.h"
+#include "modes/batch_run.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "batch_run.h"
+#include "modes/batch_run.h"
 
-#include "burn_copy.h"
-#include "djvused_reason.h"
-#include "driver.h"
-#include "own_script.h"
-#include "path_names.h"
+#include "engine/driver.h"
+#include "modes/own_script.h"
+#include "modes/path_names.h"
+#include "tools/burn_copy.h"
+#include "tools/djvused_reason.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -10,12 +10,12 @@
 // page shows it in its windows, a run without a window records it.
 #pragma once
 
-#include "book_burn.h"
-#include "book_record.h"
-#include "conversion_job.h"
-#include "conversion_sink.h"
-#include "parallel_runs.h"
-#include "run_summary.h"
+#include "decoder/book_record.h"
+#include "engine/conversion_job.h"
+#include "engine/conversion_sink.h"
+#include "modes/run_summary.h"
+#include "tools/book_burn.h"
+#include "tools/parallel_runs.h"
 
 #include <functional>
 #include <string>

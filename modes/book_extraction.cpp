@@ -1,15 +1,15 @@
-#include "book_extraction.h"
+#include "modes/book_extraction.h"
 
-#include "text_layer_html.h"
-#include "text_layer_layout.h"
+#include "modes/text_layer_html.h"
+#include "modes/text_layer_layout.h"
 
-#include "alto_writer.h"
-#include "hocr_writer.h"
+#include "engine/alto_writer.h"
+#include "engine/hocr_writer.h"
 
-#include "djvused_reason.h"
-#include "process_runner.h"
-#include "tool_location.h"
-#include "work_files.h"
+#include "tools/djvused_reason.h"
+#include "tools/process_runner.h"
+#include "tools/tool_location.h"
+#include "tools/work_files.h"
 
 #include <cerrno>
 #include <cstdio>

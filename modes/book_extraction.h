@@ -4,7 +4,7 @@
 // threads of their own; the page shows what each book left.
 #pragma once
 
-#include "book_text_extraction.h"
+#include "modes/book_text_extraction.h"
 
 #include <climits>
 #include <string>

@@ -1,14 +1,14 @@
-#include "book_list_page.h"
+#include "modes/book_list_page.h"
 
-#include "choosers.h"
-#include "directory_walker.h"
-#include "file_filters.h"
+#include "gui/choosers.h"
+#include "gui/directory_walker.h"
+#include "gui/file_filters.h"
+#include "gui/language_pack.h"
+#include "gui/platform/prompter.h"
+#include "gui/wizard_frame.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "message_format.h"
-#include "path_names.h"
-#include "prompter.h"
-#include "wizard_frame.h"
+#include "modes/path_names.h"
+#include "tools/message_format.h"
 
 namespace modes {
 namespace {

@@ -4,8 +4,8 @@
 // by Add and "Add folder" are shared by both pages for the program's run.
 #pragma once
 
+#include "gui/wizard_page.h"
 #include "ids/controls.h"
-#include "wizard_page.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,13 +1,13 @@
-#include "book_text_extraction.h"
+#include "modes/book_text_extraction.h"
 
-#include "book_text_split.h"
-#include "extract_text_file.h"
+#include "modes/book_text_split.h"
+#include "modes/extract_text_file.h"
 
-#include "djvused_commands.h"
-#include "djvused_reason.h"
-#include "page_counters.h"
-#include "process_runner.h"
-#include "tool_location.h"
+#include "tools/djvused_commands.h"
+#include "tools/djvused_reason.h"
+#include "tools/page_counters.h"
+#include "tools/process_runner.h"
+#include "tools/tool_location.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
-#include "book_text_removal.h"
+#include "modes/book_text_removal.h"
 
-#include "burn_copy.h"
-#include "djvused_commands.h"
-#include "djvused_reason.h"
-#include "process_runner.h"
-#include "tool_location.h"
-#include "work_files.h"
+#include "tools/burn_copy.h"
+#include "tools/djvused_commands.h"
+#include "tools/djvused_reason.h"
+#include "tools/process_runner.h"
+#include "tools/tool_location.h"
+#include "tools/work_files.h"
 
 #include <cerrno>
 #include <cstdio>

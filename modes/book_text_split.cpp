@@ -1,4 +1,4 @@
-#include "book_text_split.h"
+#include "modes/book_text_split.h"
 
 namespace modes {
 namespace {

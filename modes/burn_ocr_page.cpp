@@ -1,13 +1,13 @@
-#include "burn_ocr_page.h"
+#include "modes/burn_ocr_page.h"
 
-#include "burn.h"
-#include "choosers.h"
-#include "file_filters.h"
+#include "gui/choosers.h"
+#include "gui/file_filters.h"
+#include "gui/settings.h"
+#include "gui/tools/burn.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
-#include "path_names.h"
-#include "run_summary.h"
-#include "settings.h"
+#include "modes/path_names.h"
+#include "modes/run_summary.h"
 
 namespace modes {
 
@@ -37,11 +37,11 @@ void BurnOcrPage::onCommand(int id, int code) {
     if (code != platform::Clicked) return;
     switch (id) {
     case kOcrBrowse:
-        browse(kOcrFile, ids::text::kChooseOcrFile, settings.szOcrPath,
+        browse(kOcrFile, ids::text::kChooseOcrFile, settings.ocrPath,
                {gui::TextFilesFilter(), gui::AllFilesFilter()});
         break;
     case kDjvuBrowse:
-        browse(kDjvuFile, ids::text::kChooseDjvuFile, settings.szDjvuPath,
+        browse(kDjvuFile, ids::text::kChooseDjvuFile, settings.djvuPath,
                {gui::DjvuFilesFilter(), gui::AllFilesFilter()});
         break;
     case kProcess:
@@ -58,10 +58,10 @@ void BurnOcrPage::onDrop(const std::vector<std::string>& paths) {
     const std::string& path = paths.front();
     if (IsDjvuName(path)) {
         setText(kDjvuFile, path);
-        settings.szDjvuPath = FolderWithSlash(path);
+        settings.djvuPath = FolderWithSlash(path);
     } else {
         setText(kOcrFile, path);
-        settings.szOcrPath = FolderWithSlash(path);
+        settings.ocrPath = FolderWithSlash(path);
     }
 }
 
@@ -82,7 +82,7 @@ void BurnOcrPage::process() {
     const std::string ocr = text(kOcrFile), book = text(kDjvuFile);
     acceptFrameDrops(false);
     burning_ = true;
-    const int burned = tools::fnBurnDjvuFile(this, book, ocr);
+    const int burned = tools::BurnDjvuFile(this, book, ocr);
     burning_ = false;
     acceptFrameDrops(true);
     // A failure has been told already; a success gets its line.

@@ -1,9 +1,9 @@
 // The page that burns a ready OCR file (a djvused script) into one DjVu book.
 #pragma once
 
+#include "gui/platform/prompter.h"
+#include "gui/wizard_page.h"
 #include "ids/controls.h"
-#include "prompter.h"
-#include "wizard_page.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "conversion_dialog.h"
+#include "modes/conversion_dialog.h"
 
-#include "conversion_sink.h"
-#include "driver.h"
+#include "engine/conversion_sink.h"
+#include "engine/driver.h"
+#include "gui/language_pack.h"
+#include "gui/message_pump.h"
+#include "gui/platform/prompter.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "message_pump.h"
-#include "prompter.h"
 
 #include <QColor>
 

@@ -3,9 +3,9 @@
 // messages, then the conversion pass, with a progress bar and Stop.
 #pragma once
 
-#include "conversion_job.h"
-#include "conversion_sink.h"
-#include "dialog.h"
+#include "engine/conversion_job.h"
+#include "engine/conversion_sink.h"
+#include "gui/platform/dialog.h"
 
 #include <functional>
 #include <string>

@@ -1,27 +1,27 @@
-#include "decoder_page.h"
-#include "decoding_window.h"
+#include "modes/decoder_page.h"
+#include "modes/decoding_window.h"
 
-#include "path_names.h"
-#include "run_summary.h"
+#include "modes/path_names.h"
+#include "modes/run_summary.h"
 
-#include "batch_folder.h"
-#include "choosers.h"
-#include "decoder_arguments.h"
-#include "directory_walker.h"
-#include "disk_space.h"
-#include "enter_folder.h"
-#include "file_filters.h"
+#include "decoder/batch_folder.h"
+#include "decoder/decoder_arguments.h"
+#include "decoder/disk_space.h"
+#include "decoder/project_file.h"
+#include "gui/choosers.h"
+#include "gui/directory_walker.h"
+#include "gui/enter_folder.h"
+#include "gui/file_filters.h"
+#include "gui/language_pack.h"
+#include "gui/parallel_jobs_field.h"
+#include "gui/platform/prompter.h"
+#include "gui/program_paths.h"
+#include "gui/settings.h"
+#include "gui/sort_list_box.h"
+#include "gui/tools/pump_wait.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "message_format.h"
-#include "parallel_jobs_field.h"
-#include "program_paths.h"
-#include "project_file.h"
-#include "prompter.h"
-#include "pump_wait.h"
-#include "settings.h"
-#include "sort_list_box.h"
-#include "work_files.h"
+#include "tools/message_format.h"
+#include "tools/work_files.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,35 +118,35 @@ void DecoderPage::readDefaults() {
     gui::ReadDecoderSettings();
     const gui::DecoderSettings& s = gui::AppSettings().decoder;
     defaults_ = decoder::BookRecord{};
-    defaults_.options.format = s.nOutFormat;
-    defaults_.options.layer = s.nLayer;
-    defaults_.options.dpi = s.nDpi;
-    defaults_.options.hFlip = s.bHFlip != 0;
-    defaults_.options.vFlip = s.bVFlip != 0;
-    defaults_.options.rotate = s.nRotate;
-    defaults_.options.toGray = s.bToGray != 0;
-    defaults_.options.toBitonal = s.bToBitonal != 0;
-    defaults_.options.bitonalLevel = s.nBitonalLevel;
-    defaults_.options.resizeWidth = s.nResizeW;
-    defaults_.options.resizeHeight = s.nResizeH;
+    defaults_.options.format = s.format;
+    defaults_.options.layer = s.layer;
+    defaults_.options.dpi = s.dpi;
+    defaults_.options.hFlip = s.hFlip != 0;
+    defaults_.options.vFlip = s.vFlip != 0;
+    defaults_.options.rotate = s.rotate;
+    defaults_.options.toGray = s.toGray != 0;
+    defaults_.options.toBitonal = s.toBitonal != 0;
+    defaults_.options.bitonalLevel = s.bitonalLevel;
+    defaults_.options.resizeWidth = s.resizeWidth;
+    defaults_.options.resizeHeight = s.resizeHeight;
 }
 
 void DecoderPage::writeDefaults() {
     gui::DecoderSettings& s = gui::AppSettings().decoder;
-    s.nOutFormat = defaults_.options.format;
-    s.nLayer = defaults_.options.layer;
-    s.nDpi = defaults_.options.dpi;
-    s.bHFlip = defaults_.options.hFlip;
-    s.bVFlip = defaults_.options.vFlip;
-    s.nRotate = defaults_.options.rotate;
-    s.bToGray = defaults_.options.toGray;
-    s.bToBitonal = defaults_.options.toBitonal;
-    s.nBitonalLevel = defaults_.options.bitonalLevel;
-    s.nResizeW = defaults_.options.resizeWidth;
-    s.nResizeH = defaults_.options.resizeHeight;
-    s.szPageRange = defaults_.options.pageRange;
-    s.szOutputPath = text(kOutputFolder);
-    s.bEmptyTiff = createMissing_;
+    s.format = defaults_.options.format;
+    s.layer = defaults_.options.layer;
+    s.dpi = defaults_.options.dpi;
+    s.hFlip = defaults_.options.hFlip;
+    s.vFlip = defaults_.options.vFlip;
+    s.rotate = defaults_.options.rotate;
+    s.toGray = defaults_.options.toGray;
+    s.toBitonal = defaults_.options.toBitonal;
+    s.bitonalLevel = defaults_.options.bitonalLevel;
+    s.resizeWidth = defaults_.options.resizeWidth;
+    s.resizeHeight = defaults_.options.resizeHeight;
+    s.pageRange = defaults_.options.pageRange;
+    s.outputPath = text(kOutputFolder);
+    s.emptyTiff = createMissing_;
     gui::WriteDecoderSettings();
 }
 
@@ -156,7 +156,7 @@ void DecoderPage::onInit() {
     limitText(kOutputFolder, 254);
     limitText(kPrefix, 20);
     readDefaults();
-    setText(kOutputFolder, gui::AppSettings().decoder.szOutputPath);
+    setText(kOutputFolder, gui::AppSettings().decoder.outputPath);
     setText(kPages, "0");
     acceptFrameDrops(true);
     setText(kPrefix, "a");
@@ -299,13 +299,13 @@ void DecoderPage::addChosenBooks() {
     SaveShownRecord(shown_);
     std::string chosen;
     gui::DecoderSettings& settings = gui::AppSettings().decoder;
-    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, settings.szDjvuPath, chosen,
+    if (!gui::ChooseOpenFiles(this, ids::text::kChooseDjvuFile, settings.djvuPath, chosen,
                               {gui::DjvuFilesFilter()}, kChosenNamesSize))
         return;
     for (const std::string& path : gui::SplitMultipleSelection(chosen)) {
         const std::size_t slash = path.rfind('/');
-        settings.szDjvuPath = slash == std::string::npos ? std::string() : path.substr(0, slash);
-        AddBook(settings.szDjvuPath, slash == std::string::npos ? path : path.substr(slash + 1));
+        settings.djvuPath = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        AddBook(settings.djvuPath, slash == std::string::npos ? path : path.substr(slash + 1));
     }
     if (bookCount() > 0) {
         for (int index : listSelected(kBooks)) listSetSelected(kBooks, index, false);

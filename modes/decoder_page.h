@@ -4,10 +4,10 @@
 // decoding window).
 #pragma once
 
-#include "book_record.h"
-#include "decode_run.h"
+#include "decoder/book_record.h"
+#include "decoder/decode_run.h"
+#include "gui/wizard_page.h"
 #include "ids/controls.h"
-#include "wizard_page.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,15 +1,15 @@
-#include "decoding_window.h"
+#include "modes/decoding_window.h"
 
-#include "disk_space.h"
-#include "error_window.h"
+#include "decoder/disk_space.h"
+#include "gui/language_pack.h"
+#include "gui/settings.h"
+#include "gui/tools/error_window.h"
+#include "gui/tools/pump_wait.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "parallel_runs.h"
-#include "pump_wait.h"
-#include "settings.h"
+#include "tools/parallel_runs.h"
 
-#include "choosers.h"
-#include "file_filters.h"
+#include "gui/choosers.h"
+#include "gui/file_filters.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,7 +54,7 @@ void DecodingWindow::onInit() {
     const std::string unit = gui::LangText(ids::text::kMegabytes);
     for (const char* limit : decoder::kDiskLimits)
         listAdd(kDiskLimit, std::to_string(std::strtoul(limit, nullptr, 10)) + " " + unit);
-    listSetCurrent(kDiskLimit, gui::AppSettings().decoder.nDiskLimit);
+    listSetCurrent(kDiskLimit, gui::AppSettings().decoder.diskLimit);
     enable(kViewErrors, false);
     stop_ = false;
     setPaused(false);
@@ -125,7 +125,7 @@ void DecodingWindow::CountersChanged(int processed, int problems) {
 std::optional<std::uint64_t> DecodingWindow::DiskLimit() {
     if (!exists()) return std::nullopt;
     const int limitIndex = std::max(0, listCurrent(kDiskLimit));
-    gui::AppSettings().decoder.nDiskLimit = limitIndex;
+    gui::AppSettings().decoder.diskLimit = limitIndex;
     return decoder::DiskLimitBytes(limitIndex);
 }
 

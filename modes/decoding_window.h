@@ -4,8 +4,8 @@
 // it and asks it whether to go on.
 #pragma once
 
-#include "decode_run.h"
-#include "dialog.h"
+#include "decoder/decode_run.h"
+#include "gui/platform/dialog.h"
 #include "ids/controls.h"
 
 #include <string>

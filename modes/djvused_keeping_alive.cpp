@@ -1,9 +1,9 @@
-#include "djvused_keeping_alive.h"
+#include "modes/djvused_keeping_alive.h"
 
-#include "message_pump.h"
-#include "pump_wait.h"
-#include "tool_location.h"
-#include "tool_worker.h"
+#include "gui/message_pump.h"
+#include "gui/tools/pump_wait.h"
+#include "tools/tool_location.h"
+#include "tools/tool_worker.h"
 
 #include <utility>
 

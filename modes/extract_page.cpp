@@ -1,22 +1,22 @@
-#include "extract_page.h"
+#include "modes/extract_page.h"
 
-#include "run_summary.h"
+#include "modes/run_summary.h"
 
-#include "book_extraction.h"
+#include "modes/book_extraction.h"
 
-#include "message_format.h"
-#include "parallel_runs.h"
-#include "pump_wait.h"
+#include "gui/tools/pump_wait.h"
+#include "tools/message_format.h"
+#include "tools/parallel_runs.h"
 
-#include "choosers.h"
-#include "configure_zip.h"
-#include "enter_folder.h"
+#include "gui/choosers.h"
+#include "gui/enter_folder.h"
+#include "gui/language_pack.h"
+#include "gui/message_pump.h"
+#include "gui/parallel_jobs_field.h"
+#include "gui/platform/prompter.h"
+#include "gui/settings.h"
+#include "gui/tools/configure_zip.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "message_pump.h"
-#include "parallel_jobs_field.h"
-#include "prompter.h"
-#include "settings.h"
 
 #include <cerrno>
 #include <climits>
@@ -49,11 +49,11 @@ void ExtractPage::onInit() {
     setText(kStatusLine, "");
     gui::ReadExtractSettings();
     const gui::ExtractSettings& settings = gui::AppSettings().extract;
-    setText(kOutputFolder, settings.szOutputPath);
-    check(kConvertHtml, settings.bConvertHtml != 0);
-    check(kCompressHtml, settings.bZipHtml != 0);
-    check(kWriteHocr, settings.bWriteHocr != 0);
-    check(kWriteAlto, settings.bWriteAlto != 0);
+    setText(kOutputFolder, settings.outputPath);
+    check(kConvertHtml, settings.convertHtml != 0);
+    check(kCompressHtml, settings.zipHtml != 0);
+    check(kWriteHocr, settings.writeHocr != 0);
+    check(kWriteAlto, settings.writeAlto != 0);
     check(kPageRange, false);
     gui::ShowParallelJobs(*this, kParallelJobs);
     enableRangeFields();
@@ -74,11 +74,11 @@ void ExtractPage::onDestroy() {
 
 void ExtractPage::readControls() {
     gui::ExtractSettings& settings = gui::AppSettings().extract;
-    settings.szOutputPath = text(kOutputFolder);
-    settings.bConvertHtml = isChecked(kConvertHtml) ? 1 : 0;
-    settings.bZipHtml = isChecked(kCompressHtml) ? 1 : 0;
-    settings.bWriteHocr = isChecked(kWriteHocr) ? 1 : 0;
-    settings.bWriteAlto = isChecked(kWriteAlto) ? 1 : 0;
+    settings.outputPath = text(kOutputFolder);
+    settings.convertHtml = isChecked(kConvertHtml) ? 1 : 0;
+    settings.zipHtml = isChecked(kCompressHtml) ? 1 : 0;
+    settings.writeHocr = isChecked(kWriteHocr) ? 1 : 0;
+    settings.writeAlto = isChecked(kWriteAlto) ? 1 : 0;
 }
 
 void ExtractPage::updateControls() {
@@ -134,7 +134,7 @@ void ExtractPage::onCommand(int id, int code) {
 int ExtractPage::OnProcessExtract() {
     readControls();
     const gui::ExtractSettings& settings = gui::AppSettings().extract;
-    const std::string outputFolder = settings.szOutputPath;
+    const std::string outputFolder = settings.outputPath;
     if (!gui::EnterFolder(outputFolder)) {
         platform::MessageBox(this, gui::LangText(ids::text::kOutputFolderMissing),
                              gui::LangText2(ids::text::kErrorCaption),
@@ -147,9 +147,9 @@ int ExtractPage::OnProcessExtract() {
         options.firstPage = intValue(kFromPage);
         options.lastPage = intValue(kToPage);
     }
-    options.html = settings.bConvertHtml != 0;
-    options.hocr = settings.bWriteHocr != 0;
-    options.alto = settings.bWriteAlto != 0;
+    options.html = settings.convertHtml != 0;
+    options.hocr = settings.writeHocr != 0;
+    options.alto = settings.writeAlto != 0;
     const int jobs = gui::KeepParallelJobs(*this, kParallelJobs);
 
     acceptFrameDrops(false);
@@ -201,9 +201,9 @@ int ExtractPage::OnProcessExtract() {
             const BookExtraction& book = results[i];
             if (finished->end == tools::JobEnd::NotStarted || book.cancelled) continue;
             for (const ExtractFailure& failure : book.failures) noteFailure(failure);
-            if (!book.htmlPath.empty() && settings.bZipHtml) {
+            if (!book.htmlPath.empty() && settings.zipHtml) {
                 const gui::CommonSettings& common = gui::AppSettings().common;
-                if (!common.szWzipPath.empty() && !common.szWzipExt.empty())
+                if (!common.archiverPath.empty() && !common.archiverExtension.empty())
                     tools::CompressHtml(this, book.htmlPath);
             }
             if (book.whole && finished->end == tools::JobEnd::Ran) {

@@ -3,8 +3,8 @@
 // converted to HTML and compressed, and written as hOCR and ALTO.
 #pragma once
 
-#include "book_extraction.h"
-#include "book_list_page.h"
+#include "modes/book_extraction.h"
+#include "modes/book_list_page.h"
 
 #include <string>
 

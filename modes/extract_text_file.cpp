@@ -1,4 +1,4 @@
-#include "extract_text_file.h"
+#include "modes/extract_text_file.h"
 
 namespace modes {
 

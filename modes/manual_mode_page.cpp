@@ -1,24 +1,24 @@
-#include "manual_mode_page.h"
+#include "modes/manual_mode_page.h"
 
-#include "burn.h"
-#include "choosers.h"
-#include "configure_zip.h"
-#include "conversion_dialog.h"
-#include "conversion_job.h"
-#include "djvused_reason.h"
-#include "driver.h"
-#include "enter_folder.h"
-#include "file_filters.h"
+#include "engine/conversion_job.h"
+#include "engine/driver.h"
+#include "gui/choosers.h"
+#include "gui/enter_folder.h"
+#include "gui/file_filters.h"
+#include "gui/language_pack.h"
+#include "gui/platform/prompter.h"
+#include "gui/settings.h"
+#include "gui/tools/burn.h"
+#include "gui/tools/configure_zip.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "message_format.h"
-#include "own_script.h"
-#include "path_names.h"
-#include "prompter.h"
-#include "run_summary.h"
-#include "settings.h"
-#include "work_files.h"
+#include "modes/conversion_dialog.h"
+#include "modes/own_script.h"
+#include "modes/path_names.h"
+#include "modes/run_summary.h"
+#include "tools/djvused_reason.h"
+#include "tools/message_format.h"
+#include "tools/work_files.h"
 
 #include <cerrno>
 
@@ -50,7 +50,7 @@ void ManualModePage::onInit() {
         fields = ManualFields{};
         fields.settingsRead = true;
     }
-    gui::AppSettings().manual.bDirectUtf8 = 1;
+    gui::AppSettings().manual.directUtf8 = 1;
     for (int id : {kProject, kOutput, kDjvuFile}) limitText(id, 254);
     for (int id : {kFromPage, kToPage, kPageCount, kDjvuStartPage}) limitText(id, 4);
     fillControls();
@@ -72,10 +72,10 @@ void ManualModePage::acceptDrops(bool on) {
 void ManualModePage::fillControls() {
     const gui::ManualSettings& settings = gui::AppSettings().manual;
     const ManualFields& fields = ManualPageFields();
-    setText(kProject, settings.szWorkPath);
-    setText(kOutput, settings.szOutputPath);
+    setText(kProject, settings.workPath);
+    setText(kOutput, settings.outputPath);
     setText(kDjvuFile, fields.djvuPath);
-    check(kBurn, settings.bBurnDjvu != 0);
+    check(kBurn, settings.burnBook != 0);
     check(kAllPages, fields.allPages != 0);
     if (fields.intervalKind == 1) checkRadio(kToRadio, kPagesRadio, kToRadio);
     if (fields.intervalKind == 2) checkRadio(kToRadio, kPagesRadio, kPagesRadio);
@@ -83,11 +83,11 @@ void ManualModePage::fillControls() {
     setInt(kToPage, fields.toPage);
     setInt(kPageCount, fields.pageCount);
     setInt(kDjvuStartPage, fields.djvuStartPage);
-    check(kHyphenation, settings.bHyph != 0);
-    check(kIgnore, settings.bIgnore != 0);
-    check(kTestFirst, settings.bTest != 0);
-    check(kHtml, settings.bGenHtml != 0);
-    check(kZipHtml, settings.bZipHtml != 0);
+    check(kHyphenation, settings.joinHyphens != 0);
+    check(kIgnore, settings.ignoreUnrecognized != 0);
+    check(kTestFirst, settings.testFirst != 0);
+    check(kHtml, settings.writeHtml != 0);
+    check(kZipHtml, settings.zipHtml != 0);
     applyIntervalRules();
     updateButtons();
 }
@@ -95,10 +95,10 @@ void ManualModePage::fillControls() {
 void ManualModePage::readControls() {
     gui::ManualSettings& settings = gui::AppSettings().manual;
     ManualFields& fields = ManualPageFields();
-    settings.szWorkPath = text(kProject);
-    settings.szOutputPath = text(kOutput);
+    settings.workPath = text(kProject);
+    settings.outputPath = text(kOutput);
     fields.djvuPath = text(kDjvuFile);
-    settings.bBurnDjvu = isChecked(kBurn);
+    settings.burnBook = isChecked(kBurn);
     fields.allPages = isChecked(kAllPages);
     if (isChecked(kToRadio)) fields.intervalKind = 1;
     if (isChecked(kPagesRadio)) fields.intervalKind = 2;
@@ -106,13 +106,13 @@ void ManualModePage::readControls() {
     fields.toPage = intValue(kToPage);
     fields.pageCount = intValue(kPageCount);
     fields.djvuStartPage = intValue(kDjvuStartPage);
-    settings.bHyph = isChecked(kHyphenation);
-    settings.bIgnore = isChecked(kIgnore);
-    settings.bTest = isChecked(kTestFirst);
-    settings.bGenHtml = isChecked(kHtml);
-    settings.bZipHtml = isChecked(kZipHtml);
+    settings.joinHyphens = isChecked(kHyphenation);
+    settings.ignoreUnrecognized = isChecked(kIgnore);
+    settings.testFirst = isChecked(kTestFirst);
+    settings.writeHtml = isChecked(kHtml);
+    settings.zipHtml = isChecked(kZipHtml);
     // The page has no box for it: what goes back is "off".
-    settings.bDirectUtf8 = 0;
+    settings.directUtf8 = 0;
 }
 
 void ManualModePage::applyIntervalRules() {
@@ -220,13 +220,13 @@ bool ManualModePage::validate() {
         if (failing != 0) return fail(ids::text::kInvalidPageNumber, ids::text::kErrorCaption, failing);
     }
     int empty = 0;
-    if (settings.szWorkPath.empty()) empty = kProject;
-    if (settings.szOutputPath.empty()) empty = kOutput;
-    if (settings.bBurnDjvu && fields.djvuPath.empty()) empty = kDjvuFile;
+    if (settings.workPath.empty()) empty = kProject;
+    if (settings.outputPath.empty()) empty = kOutput;
+    if (settings.burnBook && fields.djvuPath.empty()) empty = kDjvuFile;
     if (empty != 0) return fail(ids::text::kFileNotSelected, ids::text::kErrorCaption, empty);
-    if (!gui::EnterFolder(settings.szWorkPath))
+    if (!gui::EnterFolder(settings.workPath))
         return fail(ids::text::kNoWorkFiles, ids::text::kErrorCaption, kProject);
-    if (settings.bBurnDjvu && !PathExists(fields.djvuPath))
+    if (settings.burnBook && !PathExists(fields.djvuPath))
         return fail(ids::text::kDjvuFileMissing, ids::text::kErrorCaption, kDjvuFile);
     return true;
 }
@@ -234,10 +234,10 @@ bool ManualModePage::validate() {
 void ManualModePage::process() {
     readControls();
     gui::ManualSettings& settings = gui::AppSettings().manual;
-    settings.bDirectUtf8 = 1;
+    settings.directUtf8 = 1;
     ManualFields& fields = ManualPageFields();
     if (!validate()) return;
-    if (PathExists(settings.szOutputPath) &&
+    if (PathExists(settings.outputPath) &&
         platform::MessageBox(this, gui::LangText(ids::text::kOverwriteQuestion), "Lintava",
                              platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
         return;
@@ -255,7 +255,7 @@ void ManualModePage::process() {
     // The run converts into a script of its own beside the output file and burns
     // that one, so that another run writing the same output file cannot give
     // this book its text; the script takes the output file's name at the end.
-    const std::string output = settings.szOutputPath;
+    const std::string output = settings.outputPath;
     OwnScript script(tools::FolderOf(output));
     if (script.Path().empty()) {
         platform::MessageBox(this,
@@ -270,7 +270,7 @@ void ManualModePage::process() {
     request.job.directUtf8 = true; // the conversion translates UTF-8 directly whatever the page's field says
     request.job.firstPosition = first;
     request.job.lastPosition = last;
-    request.job.html = settings.bGenHtml != 0;
+    request.job.html = settings.writeHtml != 0;
     ConversionOutcome outcome{0, true, 0}; // a job that cannot run shows its box and no more
     if (CheckJob(request.job)) outcome = RunConversionDialog(this, request);
     const int result = outcome.result;
@@ -278,7 +278,7 @@ void ManualModePage::process() {
     const bool converted = result == 0 && !outcome.interrupted;
     acceptDrops(false);
     const bool done =
-        converted && (!settings.bBurnDjvu || tools::fnBurnDjvuFile(this, fields.djvuPath, script.Path()));
+        converted && (!settings.burnBook || tools::BurnDjvuFile(this, fields.djvuPath, script.Path()));
     acceptDrops(true);
     std::string failed;
     if (!script.MoveTo(output, failed)) {
@@ -295,11 +295,11 @@ void ManualModePage::process() {
                              platform::MbOk | platform::MbIconWarning);
         return;
     }
-    if (converted && settings.bGenHtml && settings.bZipHtml && tools::ArchiverConfigured())
+    if (converted && settings.writeHtml && settings.zipHtml && tools::ArchiverConfigured())
         tools::CompressHtml(this, engine::HtmlPathFor(output));
     if (outcome.interrupted || !exists()) return;
     ShowRunSummary(
-        {1, outcome.pages, (settings.bGenHtml ? 2 : 1) + (settings.bBurnDjvu && done ? 1 : 0), done ? 0 : 1});
+        {1, outcome.pages, (settings.writeHtml ? 2 : 1) + (settings.burnBook && done ? 1 : 0), done ? 0 : 1});
     if (done) {
         fields.fromPage = last + 1;
         fields.toPage = last + 1;
@@ -310,12 +310,12 @@ void ManualModePage::process() {
 void ManualModePage::testProject() {
     readControls();
     const gui::ManualSettings& settings = gui::AppSettings().manual;
-    if (settings.szWorkPath.empty()) {
+    if (settings.workPath.empty()) {
         fail(ids::text::kPathNotSelected, ids::text::kErrorCaption, kProject);
         return;
     }
     ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem),
-                           projectJob(ManualPageFields().djvuStartPage, settings.szOutputPath), true, true};
+                           projectJob(ManualPageFields().djvuStartPage, settings.outputPath), true, true};
     if (!CheckJob(test.job)) return;
     const ConversionOutcome outcome = RunConversionDialog(this, test);
     if (!outcome.interrupted && outcome.result == 0) ShowProjectChecked(outcome.pages);
@@ -323,11 +323,11 @@ void ManualModePage::testProject() {
 
 engine::ConversionJob ManualModePage::projectJob(int firstPage, const std::string& outputPath) const {
     const gui::ManualSettings& settings = gui::AppSettings().manual;
-    engine::ConversionJob job = engine::ProjectJob(settings.szWorkPath);
+    engine::ConversionJob job = engine::ProjectJob(settings.workPath);
     job.firstPage = firstPage;
-    job.ignoreUnrecognized = settings.bIgnore != 0;
-    job.joinHyphens = settings.bHyph == 0;
-    job.directUtf8 = settings.bDirectUtf8 != 0;
+    job.ignoreUnrecognized = settings.ignoreUnrecognized != 0;
+    job.joinHyphens = settings.joinHyphens == 0;
+    job.directUtf8 = settings.directUtf8 != 0;
     job.outputPath = outputPath;
     return job;
 }

@@ -3,9 +3,9 @@
 // the interval moves on to the next page.
 #pragma once
 
-#include "conversion_job.h"
+#include "engine/conversion_job.h"
+#include "gui/wizard_page.h"
 #include "ids/controls.h"
-#include "wizard_page.h"
 
 #include <string>
 

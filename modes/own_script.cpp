@@ -1,6 +1,6 @@
-#include "own_script.h"
+#include "modes/own_script.h"
 
-#include "driver.h"
+#include "engine/driver.h"
 
 #include <cstdio>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // each other's text; they take the names the person chose only at the end.
 #pragma once
 
-#include "work_files.h"
+#include "tools/work_files.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "path_names.h"
+#include "modes/path_names.h"
 
-#include "ascii_case.h"
+#include "engine/ascii_case.h"
 
 #include <string_view>
 

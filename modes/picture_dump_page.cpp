@@ -1,20 +1,20 @@
-#include "picture_dump_page.h"
+#include "modes/picture_dump_page.h"
 
-#include "choosers.h"
-#include "conversion_dialog.h"
-#include "djvused_reason.h"
-#include "enter_folder.h"
-#include "file_filters.h"
+#include "engine/input_file_list.h"
+#include "gui/choosers.h"
+#include "gui/enter_folder.h"
+#include "gui/file_filters.h"
+#include "gui/language_pack.h"
+#include "gui/platform/prompter.h"
+#include "gui/settings.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
-#include "input_file_list.h"
-#include "language_pack.h"
-#include "message_format.h"
-#include "path_names.h"
-#include "prompter.h"
-#include "run_summary.h"
-#include "settings.h"
-#include "work_files.h"
+#include "modes/conversion_dialog.h"
+#include "modes/path_names.h"
+#include "modes/run_summary.h"
+#include "tools/djvused_reason.h"
+#include "tools/message_format.h"
+#include "tools/work_files.h"
 
 #include <cerrno>
 
@@ -33,8 +33,8 @@ void PictureDumpPage::onInit() {
     limitText(kProject, 254);
     limitText(kOutput, 254);
     const gui::DumpSettings& settings = gui::AppSettings().dump;
-    setText(kProject, settings.szProjPath);
-    setText(kOutput, settings.szOutputFile);
+    setText(kProject, settings.projectFolder);
+    setText(kOutput, settings.outputFile);
     updateButtons();
 }
 
@@ -45,8 +45,8 @@ void PictureDumpPage::onDestroy() {
 
 void PictureDumpPage::readFields() {
     gui::DumpSettings& settings = gui::AppSettings().dump;
-    settings.szProjPath = text(kProject);
-    settings.szOutputFile = text(kOutput);
+    settings.projectFolder = text(kProject);
+    settings.outputFile = text(kOutput);
 }
 
 void PictureDumpPage::updateButtons() {
@@ -90,14 +90,14 @@ int PictureDumpPage::error(const char* text, int focusId) {
 }
 
 int PictureDumpPage::projectPages() const {
-    const engine::InputFileList files(gui::AppSettings().dump.szProjPath + "/*.frf", 0, 0);
+    const engine::InputFileList files(gui::AppSettings().dump.projectFolder + "/*.frf", 0, 0);
     return files.Ok() ? files.Count() : -1;
 }
 
 void PictureDumpPage::testProject() {
     readFields();
     const gui::DumpSettings& settings = gui::AppSettings().dump;
-    if (settings.szProjPath.empty()) {
+    if (settings.projectFolder.empty()) {
         error(gui::LangText(ids::text::kPathNotSelected).c_str(), kProject);
         return;
     }
@@ -108,10 +108,10 @@ void PictureDumpPage::testProject() {
         return;
     }
     ConversionRequest test{gui::LangText(ids::text::kFineReaderProjectItem),
-                           engine::ProjectJob(settings.szProjPath), true, true};
+                           engine::ProjectJob(settings.projectFolder), true, true};
     test.job.firstPage = 1;
     test.job.firstPosition = 1;
-    test.job.outputPath = settings.szOutputFile;
+    test.job.outputPath = settings.outputFile;
     if (!CheckJob(test.job)) return;
     const ConversionOutcome outcome = RunConversionDialog(this, test);
     if (!outcome.interrupted && outcome.result == 0) ShowProjectChecked(outcome.pages);
@@ -120,24 +120,24 @@ void PictureDumpPage::testProject() {
 void PictureDumpPage::process() {
     readFields();
     const gui::DumpSettings& settings = gui::AppSettings().dump;
-    if (PathExists(settings.szOutputFile) &&
+    if (PathExists(settings.outputFile) &&
         platform::MessageBox(this, gui::LangText(ids::text::kOverwriteQuestion), "Lintava",
                              platform::MbYesNo | platform::MbIconQuestion) != platform::IdYes)
         return;
-    if (!gui::EnterFolder(settings.szProjPath)) {
+    if (!gui::EnterFolder(settings.projectFolder)) {
         error(gui::LangText(ids::text::kProjectFolderMissing).c_str(), kProject);
         return;
     }
     const int pages = projectPages();
     if (pages < 0) return;
     // The picture information of every work file goes to the output file; no script is written.
-    ConversionRequest request{"!", engine::ProjectJob(settings.szProjPath), false, false};
+    ConversionRequest request{"!", engine::ProjectJob(settings.projectFolder), false, false};
     engine::ConversionJob& job = request.job;
     job.firstPage = 1;
     job.firstPosition = 1;
     job.lastPosition = pages;
     job.pictureDump = engine::PictureDump::kFile;
-    job.picturePath = settings.szOutputFile;
+    job.picturePath = settings.outputFile;
     if (!CheckJob(job)) return;
     const ConversionOutcome outcome = RunConversionDialog(this, request);
     if (exists()) {

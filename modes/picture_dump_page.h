@@ -2,8 +2,8 @@
 // one text file for ScanKromsator.
 #pragma once
 
+#include "gui/wizard_page.h"
 #include "ids/controls.h"
-#include "wizard_page.h"
 
 namespace modes {
 

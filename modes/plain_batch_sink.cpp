@@ -1,4 +1,4 @@
-#include "plain_batch_sink.h"
+#include "modes/plain_batch_sink.h"
 
 namespace modes {
 namespace {

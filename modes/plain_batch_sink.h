@@ -3,7 +3,7 @@
 // one is left unburned), and the waits block.
 #pragma once
 
-#include "batch_run.h"
+#include "modes/batch_run.h"
 
 #include <cstdio>
 

@@ -1,16 +1,16 @@
-#include "remove_page.h"
+#include "modes/remove_page.h"
 
-#include "run_summary.h"
+#include "modes/run_summary.h"
 
-#include "burn.h"
-#include "burn_copy.h"
+#include "gui/language_pack.h"
+#include "gui/message_pump.h"
+#include "gui/parallel_jobs_field.h"
+#include "gui/platform/prompter.h"
+#include "gui/tools/burn.h"
+#include "gui/tools/pump_wait.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "message_pump.h"
-#include "parallel_jobs_field.h"
-#include "parallel_runs.h"
-#include "prompter.h"
-#include "pump_wait.h"
+#include "tools/burn_copy.h"
+#include "tools/parallel_runs.h"
 
 #include <cstdlib>
 #include <memory>

@@ -3,8 +3,8 @@
 // script of its own in the temporary folder.
 #pragma once
 
-#include "book_list_page.h"
-#include "book_text_removal.h"
+#include "modes/book_list_page.h"
+#include "modes/book_text_removal.h"
 
 namespace modes {
 

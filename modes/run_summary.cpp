@@ -1,9 +1,9 @@
-#include "run_summary.h"
+#include "modes/run_summary.h"
 
+#include "gui/language_pack.h"
+#include "gui/wizard_frame.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "message_format.h"
-#include "wizard_frame.h"
+#include "tools/message_format.h"
 
 #include <vector>
 

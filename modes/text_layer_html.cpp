@@ -1,8 +1,8 @@
-#include "text_layer_html.h"
+#include "modes/text_layer_html.h"
 
-#include "ascii_case.h"
-#include "html_page_writer.h"
-#include "text_layer_reader.h"
+#include "engine/ascii_case.h"
+#include "engine/html_page_writer.h"
+#include "modes/text_layer_reader.h"
 
 #include <array>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "text_layer_layout.h"
+#include "modes/text_layer_layout.h"
 
-#include "ascii_case.h"
-#include "codepage.h"
-#include "page_layout.h"
-#include "text_layer_reader.h"
+#include "engine/ascii_case.h"
+#include "engine/codepage.h"
+#include "engine/page_layout.h"
+#include "modes/text_layer_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "text_layer_pages.h"
+#include "modes/text_layer_pages.h"
 
-#include "extract_page.h"
-#include "page_table.h"
-#include "remove_page.h"
+#include "gui/page_table.h"
+#include "modes/extract_page.h"
+#include "modes/remove_page.h"
 
 namespace modes {
 

@@ -1,6 +1,6 @@
-#include "text_layer_reader.h"
+#include "modes/text_layer_reader.h"
 
-#include "ascii_case.h"
+#include "engine/ascii_case.h"
 
 namespace modes {
 

@@ -1,12 +1,12 @@
-#include "workflow_pages.h"
+#include "modes/workflow_pages.h"
 
-#include "batch_mode_page.h"
-#include "burn_ocr_page.h"
-#include "decoder_page.h"
-#include "manual_mode_page.h"
-#include "page_table.h"
-#include "picture_dump_page.h"
-#include "text_layer_pages.h"
+#include "gui/page_table.h"
+#include "modes/batch_mode_page.h"
+#include "modes/burn_ocr_page.h"
+#include "modes/decoder_page.h"
+#include "modes/manual_mode_page.h"
+#include "modes/picture_dump_page.h"
+#include "modes/text_layer_pages.h"
 
 namespace modes {
 

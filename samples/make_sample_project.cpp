@@ -3,8 +3,8 @@
 // draw each line on the page images, so that text and pictures match.
 //
 //   make-sample-project <project folder> <layout file>
-#include "codepage.h"
-#include "frf_builder.h"
+#include "engine/codepage.h"
+#include "tests/support/frf_builder.h"
 
 #include <cstdio>
 #include <fstream>

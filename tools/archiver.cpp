@@ -1,6 +1,6 @@
-#include "archiver.h"
+#include "tools/archiver.h"
 
-#include "tool_location.h"
+#include "tools/tool_location.h"
 
 #include <sys/stat.h>
 

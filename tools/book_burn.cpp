@@ -1,9 +1,9 @@
-#include "book_burn.h"
+#include "tools/book_burn.h"
 
-#include "djvused_commands.h"
-#include "djvused_reason.h"
-#include "process_runner.h"
-#include "tool_location.h"
+#include "tools/djvused_commands.h"
+#include "tools/djvused_reason.h"
+#include "tools/process_runner.h"
+#include "tools/tool_location.h"
 
 namespace tools {
 

@@ -4,9 +4,9 @@
 // Several burns may run at once (see parallel_runs.h), each on its own copy.
 #pragma once
 
-#include "burn_copy.h"
-#include "parallel_runs.h"
-#include "tool_run.h"
+#include "tools/burn_copy.h"
+#include "tools/parallel_runs.h"
+#include "tools/tool_run.h"
 
 #include <functional>
 #include <optional>

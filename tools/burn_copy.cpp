@@ -1,8 +1,8 @@
-#include "burn_copy.h"
+#include "tools/burn_copy.h"
 
-#include "djvused_reason.h"
-#include "process_runner.h"
-#include "work_files.h"
+#include "tools/djvused_reason.h"
+#include "tools/process_runner.h"
+#include "tools/work_files.h"
 
 #include <cerrno>
 #include <fcntl.h>

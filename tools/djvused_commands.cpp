@@ -1,4 +1,4 @@
-#include "djvused_commands.h"
+#include "tools/djvused_commands.h"
 
 namespace tools {
 

@@ -1,4 +1,4 @@
-#include "djvused_reason.h"
+#include "tools/djvused_reason.h"
 
 #include <cstring>
 

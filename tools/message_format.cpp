@@ -1,4 +1,4 @@
-#include "message_format.h"
+#include "tools/message_format.h"
 
 namespace tools {
 

@@ -1,8 +1,8 @@
-#include "page_counters.h"
+#include "tools/page_counters.h"
 
-#include "djvused_commands.h"
-#include "process_runner.h"
-#include "tool_location.h"
+#include "tools/djvused_commands.h"
+#include "tools/process_runner.h"
+#include "tools/tool_location.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "parallel_runs.h"
+#include "tools/parallel_runs.h"
 
-#include "process_runner.h"
+#include "tools/process_runner.h"
 
 #include <chrono>
 #include <sched.h>

@@ -4,7 +4,7 @@
 // loop would run them.
 #pragma once
 
-#include "tool_run.h"
+#include "tools/tool_run.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "process_runner.h"
+#include "tools/process_runner.h"
 
 #include <algorithm>
 #include <cerrno>

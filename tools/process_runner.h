@@ -2,7 +2,7 @@
 // what it printed on standard output and standard error.
 #pragma once
 
-#include "tool_run.h"
+#include "tools/tool_run.h"
 
 #include <optional>
 #include <string>

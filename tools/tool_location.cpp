@@ -1,4 +1,4 @@
-#include "tool_location.h"
+#include "tools/tool_location.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "tool_worker.h"
+#include "tools/tool_worker.h"
 
-#include "process_runner.h"
+#include "tools/process_runner.h"
 
 #include <utility>
 

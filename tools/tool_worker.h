@@ -3,7 +3,7 @@
 // its result; several may run at once.
 #pragma once
 
-#include "tool_run.h"
+#include "tools/tool_run.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "work_files.h"
+#include "tools/work_files.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "button.h"
+#include "gui/controls/button.h"
 
-#include "dialog.h"
-#include "owner_draw_button.h"
+#include "gui/platform/dialog.h"
+#include "gui/platform/owner_draw_button.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "owner_draw_button.h"
+#include "gui/platform/owner_draw_button.h"
 
 class QPainter;
 

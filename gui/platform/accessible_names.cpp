@@ -1,4 +1,4 @@
-#include "accessible_names.h"
+#include "gui/platform/accessible_names.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "animation_control.h"
+#include "gui/platform/animation_control.h"
 
 #include <QImage>
 

@@ -1,9 +1,9 @@
 // Lifetime and message delivery of a Dialog.
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 
-#include "accessible_names.h"
-#include "host_widgets.h"
-#include "template_loader.h"
+#include "gui/platform/accessible_names.h"
+#include "gui/platform/host_widgets.h"
+#include "gui/platform/template_loader.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -240,18 +240,18 @@ void Dialog::postCommand(int id, int code) {
         Qt::QueuedConnection);
 }
 
-long Dialog::sendMessage(int message, long wParam, long lParam) {
+long Dialog::sendMessage(int message, long param1, long param2) {
     if (!widget_ || destroying_) return 0;
-    return onMessage(message, wParam, lParam);
+    return onMessage(message, param1, param2);
 }
 
-void Dialog::postMessage(int message, long wParam, long lParam) {
+void Dialog::postMessage(int message, long param1, long param2) {
     if (!widget_) return;
     QPointer<QWidget> w = widget_;
     QMetaObject::invokeMethod(
         widget_,
-        [this, w, message, wParam, lParam] {
-            if (DialogOfHost(w) == this) sendMessage(message, wParam, lParam);
+        [this, w, message, param1, param2] {
+            if (DialogOfHost(w) == this) sendMessage(message, param1, param2);
         },
         Qt::QueuedConnection);
 }

@@ -89,13 +89,13 @@ class Dialog {
     // The mouse moved over the dialog's own background (not over a control).
     virtual void onMouseMove() {}
     // Private messages (sendMessage / postMessage).
-    virtual long onMessage(int message, long wParam, long lParam);
+    virtual long onMessage(int message, long param1, long param2);
 
     // ---- Messages to the dialog -----------------------------------------
     void sendCommand(int id, int code = Clicked);
     void postCommand(int id, int code = Clicked); // delivered by the event loop
-    long sendMessage(int message, long wParam = 0, long lParam = 0);
-    void postMessage(int message, long wParam = 0, long lParam = 0);
+    long sendMessage(int message, long param1 = 0, long param2 = 0);
+    void postMessage(int message, long param1 = 0, long param2 = 0);
     void requestHelp(); // as if F1 was pressed inside the dialog
 
     // ---- The window -----------------------------------------------------

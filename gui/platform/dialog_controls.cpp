@@ -1,7 +1,7 @@
 // Text, state and font operations on a dialog's controls.
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 
-#include "accessible_names.h"
+#include "gui/platform/accessible_names.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

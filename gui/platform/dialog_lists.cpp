@@ -1,6 +1,6 @@
 // List, drop-down, progress bar and animation operations by control id.
-#include "animation_control.h"
-#include "dialog.h"
+#include "gui/platform/animation_control.h"
+#include "gui/platform/dialog.h"
 
 #include <QComboBox>
 #include <QListWidget>

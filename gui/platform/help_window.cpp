@@ -1,4 +1,4 @@
-#include "help_window.h"
+#include "gui/platform/help_window.h"
 
 #include <QDesktopServices>
 #include <QFile>

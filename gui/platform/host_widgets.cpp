@@ -1,4 +1,4 @@
-#include "host_widgets.h"
+#include "gui/platform/host_widgets.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

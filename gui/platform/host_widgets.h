@@ -2,7 +2,7 @@
 // F1, drops, mouse moves) into the dialog's messages. Internal to the layer.
 #pragma once
 
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "owner_draw_button.h"
+#include "gui/platform/owner_draw_button.h"
 
-#include "dialog.h"
-#include "host_widgets.h"
+#include "gui/platform/dialog.h"
+#include "gui/platform/host_widgets.h"
 
 #include <QPainter>
 

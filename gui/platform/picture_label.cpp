@@ -1,4 +1,4 @@
-#include "picture_label.h"
+#include "gui/platform/picture_label.h"
 
 #include <QPainter>
 

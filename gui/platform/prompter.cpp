@@ -1,7 +1,7 @@
 // The real message boxes and choosers, on Qt's standard dialogs.
-#include "prompter.h"
+#include "gui/platform/prompter.h"
 
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

@@ -1,9 +1,9 @@
-#include "template_loader.h"
+#include "gui/platform/template_loader.h"
 
-#include "animation_control.h"
-#include "host_widgets.h"
-#include "owner_draw_button.h"
-#include "picture_label.h"
+#include "gui/platform/animation_control.h"
+#include "gui/platform/host_widgets.h"
+#include "gui/platform/owner_draw_button.h"
+#include "gui/platform/picture_label.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
-#include "burn.h"
+#include "gui/tools/burn.h"
 
-#include "burn_copy.h"
+#include "tools/burn_copy.h"
 
+#include "gui/language_pack.h"
+#include "gui/message_pump.h"
+#include "gui/platform/prompter.h"
+#include "gui/tools/pump_wait.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "message_format.h"
-#include "message_pump.h"
-#include "process_runner.h"
-#include "prompter.h"
-#include "pump_wait.h"
-#include "tool_location.h"
-#include "tool_run.h"
+#include "tools/message_format.h"
+#include "tools/process_runner.h"
+#include "tools/tool_location.h"
+#include "tools/tool_run.h"
 
 #include <optional>
 
@@ -105,7 +105,7 @@ bool AgreedToSplitLinks(platform::Dialog* owner, unsigned others, const std::str
                                 platform::MbYesNo | platform::MbIconWarning) == platform::IdYes;
 }
 
-int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const std::string& scriptPath) {
+int BurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const std::string& scriptPath) {
     RemoveAbandonedBurnCopies();
     BookBurn burn(bookPath, scriptPath);
     if (!AgreedToSplitLinks(owner, burn.OtherNames(), bookPath)) return 0;

@@ -1,8 +1,8 @@
 // Burns a djvused script into a DjVu book behind the progress window.
 #pragma once
 
-#include "book_burn.h"
-#include "djvused_progress_window.h"
+#include "gui/tools/djvused_progress_window.h"
+#include "tools/book_burn.h"
 
 #include <string>
 
@@ -53,6 +53,6 @@ bool AgreedToSplitLinks(platform::Dialog* owner, unsigned others, const std::str
 // Runs djvused -f script over the book on the worker thread while the progress
 // window stays alive. 1 on success; 0 on any failure, which the user has already
 // been told about (and whose output "View errors" has shown on request).
-int fnBurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const std::string& scriptPath);
+int BurnDjvuFile(platform::Dialog* owner, const std::string& bookPath, const std::string& scriptPath);
 
 } // namespace tools

@@ -1,14 +1,14 @@
-#include "configure_zip.h"
+#include "gui/tools/configure_zip.h"
 
-#include "archiver.h"
-#include "file_filters.h"
+#include "gui/file_filters.h"
+#include "gui/language_pack.h"
+#include "gui/platform/prompter.h"
+#include "gui/settings.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "message_format.h"
-#include "process_runner.h"
-#include "prompter.h"
-#include "settings.h"
-#include "tool_location.h"
+#include "tools/archiver.h"
+#include "tools/message_format.h"
+#include "tools/process_runner.h"
+#include "tools/tool_location.h"
 
 #include <optional>
 #include <sys/stat.h>
@@ -21,8 +21,9 @@ void ConfigureZipDialog::onInit() {
     limitText(kExtension, 10);
     // Without an archiver of the person's own, the bundled one is offered.
     const gui::CommonSettings& settings = gui::AppSettings().common;
-    setText(kPath, settings.szWzipPath.empty() ? ProgramDirectory() + kBundledArchiver : settings.szWzipPath);
-    setText(kExtension, settings.szWzipExt.empty() ? std::string("zip") : settings.szWzipExt);
+    setText(kPath,
+            settings.archiverPath.empty() ? ProgramDirectory() + kBundledArchiver : settings.archiverPath);
+    setText(kExtension, settings.archiverExtension.empty() ? std::string("zip") : settings.archiverExtension);
     focus(kBrowse);
 }
 
@@ -32,7 +33,7 @@ void ConfigureZipDialog::onCommand(int id, int code) {
         platform::FileRequest request;
         request.mode = platform::FileMode::Open;
         request.title = gui::LangText(ids::text::kChooseZipFolder);
-        request.initialFolder = gui::AppSettings().common.szWzipPath;
+        request.initialFolder = gui::AppSettings().common.archiverPath;
         // Any executable file can be the archiver, whatever its name.
         request.filters = {gui::ProgramsFilter()};
         request.executablesOnly = true;
@@ -44,8 +45,8 @@ void ConfigureZipDialog::onCommand(int id, int code) {
             focus(path.empty() ? kPath : kExtension);
             return;
         }
-        gui::AppSettings().common.szWzipPath = path;
-        gui::AppSettings().common.szWzipExt = StoredExtension(extension);
+        gui::AppSettings().common.archiverPath = path;
+        gui::AppSettings().common.archiverExtension = StoredExtension(extension);
         gui::WriteArchiverSettings();
         endDialog(1);
     } else if (id == platform::IdCancel) {
@@ -60,7 +61,7 @@ int ConfigureZip(platform::Dialog* owner) {
 
 bool ArchiverConfigured() {
     const gui::CommonSettings& settings = gui::AppSettings().common;
-    return CompressionAvailable(settings.szWzipPath, settings.szWzipExt);
+    return CompressionAvailable(settings.archiverPath, settings.archiverExtension);
 }
 
 void ApplyCompressionRule(platform::Dialog& page, int boxId) {
@@ -78,9 +79,10 @@ void CompressHtml(platform::Dialog* owner, const std::string& htmlPath) {
         return;
     }
     const gui::CommonSettings& settings = gui::AppSettings().common;
-    const ProgramLocation archiver = LocateArchiver(settings.szWzipPath);
+    const ProgramLocation archiver = LocateArchiver(settings.archiverPath);
     std::optional<std::string> ignored;
-    RunTool(archiver.directory, archiver.file, ArchiverArguments(htmlPath, settings.szWzipExt), ignored);
+    RunTool(archiver.directory, archiver.file, ArchiverArguments(htmlPath, settings.archiverExtension),
+            ignored);
 }
 
 } // namespace tools

@@ -1,7 +1,7 @@
 // The archiver settings dialog and the compression of one HTML file.
 #pragma once
 
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 #include "ids/controls.h"
 
 #include <string>

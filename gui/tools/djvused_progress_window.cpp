@@ -1,9 +1,9 @@
-#include "djvused_progress_window.h"
+#include "gui/tools/djvused_progress_window.h"
 
-#include "error_window.h"
+#include "gui/language_pack.h"
+#include "gui/tools/error_window.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "tool_run.h"
+#include "tools/tool_run.h"
 
 namespace tools {
 namespace {

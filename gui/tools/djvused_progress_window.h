@@ -2,7 +2,7 @@
 // book's path, Cancel (Exit once the run is over) and "View errors".
 #pragma once
 
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 #include "ids/controls.h"
 
 #include <string>
@@ -24,7 +24,7 @@ class DjvusedProgressWindow : public platform::Dialog {
     DjvusedProgressWindow() : Dialog(ids::djvused_progress::kTemplate) {}
     void onInit() override;
     void onCommand(int id, int code) override;
-    long onMessage(int message, long wParam, long lParam) override;
+    long onMessage(int message, long param1, long param2) override;
     void onDestroy() override;
 
     // The run that Cancel ends; null when there is none (yet).

@@ -1,6 +1,6 @@
-#include "error_window.h"
+#include "gui/tools/error_window.h"
 
-#include "language_pack.h"
+#include "gui/language_pack.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Shows a tool's output on white in a read-only text field.
 #pragma once
 
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 #include "ids/controls.h"
 
 #include <string>

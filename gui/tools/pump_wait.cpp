@@ -1,7 +1,7 @@
-#include "pump_wait.h"
+#include "gui/tools/pump_wait.h"
 
-#include "parallel_runs.h"
-#include "tool_worker.h"
+#include "tools/parallel_runs.h"
+#include "tools/tool_worker.h"
 
 #include <QEventLoop>
 #include <QTimer>

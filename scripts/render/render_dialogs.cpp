@@ -4,13 +4,13 @@
 // The settings file is not touched; the language list shows the packs shipped in
 // resources/Language, and the frame uses the built-in texts, or the pack named by
 // LINTAVA_RENDER_LANGUAGE_PACK (a file path).
-#include "app_errors.h"
-#include "dialog.h"
+#include "gui/app_errors.h"
+#include "gui/language_pack.h"
+#include "gui/platform/dialog.h"
+#include "gui/program_paths.h"
+#include "gui/settings.h"
+#include "gui/wizard_frame.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "program_paths.h"
-#include "settings.h"
-#include "wizard_frame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         const QString wanted = QFileInfo(QString::fromLocal8Bit(packPath)).canonicalFilePath();
         for (const gui::LanguageFile& file : gui::Lang().Languages())
             if (QFileInfo(QString::fromStdString(file.path)).canonicalFilePath() == wanted)
-                gui::AppSettings().common.szLanguage = file.name;
+                gui::AppSettings().common.language = file.name;
     }
     bool ok = true;
 

@@ -1,6 +1,6 @@
-#include "djvu_book.h"
+#include "standins/djvudecode/djvu_book.h"
 
-#include "output_limits.h"
+#include "standins/djvudecode/output_limits.h"
 
 #include <algorithm>
 #include <vector>

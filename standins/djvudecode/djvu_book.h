@@ -2,8 +2,8 @@
 // rendered with the decoder's options, band by band as its rows are taken.
 #pragma once
 
-#include "image_rows.h"
-#include "options.h"
+#include "standins/djvudecode/image_rows.h"
+#include "standins/djvudecode/options.h"
 
 #include <libdjvu/ddjvuapi.h>
 

@@ -1,4 +1,4 @@
-#include "image_rows.h"
+#include "standins/djvudecode/image_rows.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 // images are written as 1 bit per pixel where the format has it, else as gray.
 #pragma once
 
-#include "image_rows.h"
+#include "standins/djvudecode/image_rows.h"
 
 #include <cstdio>
 

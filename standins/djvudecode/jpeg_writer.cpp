@@ -1,4 +1,4 @@
-#include "image_writers.h"
+#include "standins/djvudecode/image_writers.h"
 
 #include <csetjmp>
 #include <cstdio>

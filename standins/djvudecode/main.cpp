@@ -12,11 +12,11 @@
 // a time, and appears under OUTPUT only when complete (output_file.h).
 // Exit code 0 on success; 1 with a one-line message when the page cannot be
 // decoded or written; 2 for a bad command line.
-#include "djvu_book.h"
-#include "image_writers.h"
-#include "options.h"
-#include "output_file.h"
-#include "output_limits.h"
+#include "standins/djvudecode/djvu_book.h"
+#include "standins/djvudecode/image_writers.h"
+#include "standins/djvudecode/options.h"
+#include "standins/djvudecode/output_file.h"
+#include "standins/djvudecode/output_limits.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "options.h"
+#include "standins/djvudecode/options.h"
 
-#include "decoder_arguments.h"
+#include "decoder/decoder_arguments.h"
 
 #include <charconv>
 #include <iterator>

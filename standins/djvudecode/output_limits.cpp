@@ -1,4 +1,4 @@
-#include "output_limits.h"
+#include "standins/djvudecode/output_limits.h"
 
 namespace djvudecode {
 namespace {

@@ -10,8 +10,8 @@
 //                  (a row's length is a 14-bit number)
 #pragma once
 
-#include "image_rows.h"
-#include "options.h"
+#include "standins/djvudecode/image_rows.h"
+#include "standins/djvudecode/options.h"
 
 #include <cstdint>
 #include <string>

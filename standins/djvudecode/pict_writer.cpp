@@ -1,6 +1,6 @@
-#include "byte_output.h"
-#include "image_writers.h"
-#include "output_limits.h"
+#include "standins/djvudecode/byte_output.h"
+#include "standins/djvudecode/image_writers.h"
+#include "standins/djvudecode/output_limits.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "byte_output.h"
-#include "image_writers.h"
+#include "standins/djvudecode/byte_output.h"
+#include "standins/djvudecode/image_writers.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,8 +1,8 @@
 // A project whose second of four work files is cut short: the run fails with
 // result 2 and says why, but the script stays well-formed, so the real djvused
 // burns it and every other page reads back as from the whole project.
-#include "djvu_book.h"
-#include "quillet_fixture.h"
+#include "tests/console/quillet_fixture.h"
+#include "tests/support/test_books.h"
 
 #include <filesystem>
 

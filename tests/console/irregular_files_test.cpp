@@ -1,8 +1,8 @@
 // Inputs that are no regular files never stall quillet: a FIFO named like a work
 // file, a device, and a list file without line ends are refused at once, with the
 // existing messages and bounded memory. The timeout only catches a hang.
-#include "memory_use.h"
-#include "quillet_fixture.h"
+#include "tests/console/quillet_fixture.h"
+#include "tests/support/memory_use.h"
 
 #include <filesystem>
 #include <sys/stat.h>

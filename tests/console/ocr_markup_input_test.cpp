@@ -1,8 +1,8 @@
 // hOCR and ALTO files among quillet's inputs: read by content whatever their
 // names, several pages of one file numbered on, failures named with file and
 // line while the other files are converted, memory bounded on a huge page.
-#include "memory_use.h"
-#include "quillet_fixture.h"
+#include "tests/console/quillet_fixture.h"
+#include "tests/support/memory_use.h"
 
 #include <fstream>
 

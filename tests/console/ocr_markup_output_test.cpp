@@ -2,7 +2,7 @@
 // the work files byte for byte (every text level, hyphen joining on and off),
 // the ALTO is valid, names are escaped, and an output that cannot be made stops
 // the run before anything is written.
-#include "quillet_fixture.h"
+#include "tests/console/quillet_fixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // Output that cannot be written fails the run: a full device, a closed standard
 // output and a full disk each end quillet with result 4 and a message naming the
 // output and the system's reason, and no "save" follows a failed write.
-#include "quillet_fixture.h"
+#include "tests/console/quillet_fixture.h"
 
 #include <cerrno>
 #include <cstring>

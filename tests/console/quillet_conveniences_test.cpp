@@ -1,8 +1,8 @@
 // What quillet offers beyond its classic command line: --help, --version, work
 // files as the shell expands a wildcard, and plain UTF-8 text (-u) that burns
 // to the same text layer as the escaped script.
-#include "djvu_book.h"
-#include "quillet_fixture.h"
+#include "tests/console/quillet_fixture.h"
+#include "tests/support/test_books.h"
 
 #include <filesystem>
 #include <regex>

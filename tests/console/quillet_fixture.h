@@ -1,9 +1,9 @@
 // A folder of work files made by the builder, and quillet run on it.
 #pragma once
 
-#include "frf_builder.h"
-#include "run_command.h"
-#include "temp_dir.h"
+#include "tests/support/frf_builder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

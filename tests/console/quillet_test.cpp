@@ -1,4 +1,4 @@
-#include "quillet_fixture.h"
+#include "tests/console/quillet_fixture.h"
 
 using namespace consoletest;
 using testsupport::ReadFile;

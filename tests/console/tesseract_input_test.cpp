@@ -2,8 +2,8 @@
 // tesseract/README.md) and made afresh in the test, converted by quillet, burned
 // into a copy of the book with djvused and read back: the text layer holds
 // Tesseract's words in the order of its text output, each on Tesseract's box.
-#include "djvu_book.h"
-#include "quillet_fixture.h"
+#include "tests/console/quillet_fixture.h"
+#include "tests/support/test_books.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "batch_folder.h"
+#include "decoder/batch_folder.h"
 
-#include "conversion_sink.h"
-#include "frf_header.h"
-#include "frf_result.h"
-#include "run_command.h"
-#include "temp_dir.h"
+#include "engine/conversion_sink.h"
+#include "engine/frf_header.h"
+#include "engine/frf_result.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "blank_tiff.h"
+#include "decoder/blank_tiff.h"
 
-#include "small_disk.h"
-#include "temp_dir.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>

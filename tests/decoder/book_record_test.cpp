@@ -1,4 +1,4 @@
-#include "book_record.h"
+#include "decoder/book_record.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // with a damaged page, a file that is no book and two books of one name; one job
 // against several (the same images, report and project file), Pause and the
 // low-disk pause, and Stop in the middle of a parallel run.
-#include "decode_run.h"
+#include "decoder/decode_run.h"
 
-#include "child_processes.h"
-#include "decoder_arguments.h"
-#include "djvu_book.h"
-#include "page_image_info.h"
-#include "project_file.h"
-#include "temp_dir.h"
+#include "decoder/decoder_arguments.h"
+#include "decoder/page_image_info.h"
+#include "decoder/project_file.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
 
 #include <gtest/gtest.h>
 

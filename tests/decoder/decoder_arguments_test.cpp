@@ -1,4 +1,4 @@
-#include "decoder_arguments.h"
+#include "decoder/decoder_arguments.h"
 
 #include <gtest/gtest.h>
 

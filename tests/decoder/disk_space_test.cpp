@@ -1,6 +1,6 @@
-#include "disk_space.h"
+#include "decoder/disk_space.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "page_names.h"
-#include "page_range.h"
+#include "decoder/page_names.h"
+#include "decoder/page_range.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "project_file.h"
+#include "decoder/project_file.h"
 
-#include "memory_use.h"
-#include "temp_dir.h"
+#include "tests/support/memory_use.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

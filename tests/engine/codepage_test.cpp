@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "engine/codepage.h"
 
 #include <gtest/gtest.h>
 

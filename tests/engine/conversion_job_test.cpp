@@ -1,10 +1,10 @@
 // The conversion job: its check, the desktop program's project job, the script
 // output it names, and the forms engine messages take.
-#include "conversion_job.h"
-#include "conversion_sink.h"
-#include "driver.h"
-#include "frf_builder.h"
-#include "temp_dir.h"
+#include "engine/conversion_job.h"
+#include "engine/conversion_sink.h"
+#include "engine/driver.h"
+#include "tests/support/frf_builder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

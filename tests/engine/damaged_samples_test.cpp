@@ -4,10 +4,10 @@
 // with the real djvused every page reads back. The test run takes a subset (the
 // offsets once known to break a page, and a stride); LINTAVA_DAMAGE_SWEEP=full
 // (scripts/damage-sweep.sh) takes every offset.
-#include "driver.h"
-#include "run_command.h"
-#include "script_shape.h"
-#include "temp_dir.h"
+#include "engine/driver.h"
+#include "tests/support/run_command.h"
+#include "tests/support/script_shape.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // RunConversion as the desktop program calls it: file ranges, skipped pages,
 // an output file with HTML beside it, progress and stop through the sink, and
 // two jobs in one process.
-#include "driver.h"
-#include "frf_builder.h"
-#include "temp_dir.h"
+#include "engine/driver.h"
+#include "tests/support/frf_builder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Damaged work files: every truncation of a real page and counts of billions
 // fail as read failures, quickly and without allocating for the count.
-#include "frf_reader_fixture.h"
+#include "tests/engine/frf_reader_fixture.h"
 
 using namespace enginetest;
 using namespace testsupport;

@@ -1,8 +1,8 @@
 // Work files of every version read into a script that the real djvused burns
 // into a real book; the hidden text read back is the page's text.
-#include "djvu_book.h"
-#include "frf_reader_fixture.h"
-#include "temp_dir.h"
+#include "tests/engine/frf_reader_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
 
 using namespace enginetest;
 using namespace testsupport;

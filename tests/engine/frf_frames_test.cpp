@@ -1,6 +1,6 @@
 // Frames: text frame preambles and ends, picture, table and barcode frames, and
 // the frame loop's report of the frame that failed.
-#include "frf_reader_fixture.h"
+#include "tests/engine/frf_reader_fixture.h"
 
 using namespace enginetest;
 using namespace testsupport;

@@ -1,6 +1,6 @@
 // The work-file header: every branch that changes what is read, and every kind of
 // failure with its exact message, step counter and offset.
-#include "frf_reader_fixture.h"
+#include "tests/engine/frf_reader_fixture.h"
 
 using namespace enginetest;
 using namespace testsupport;

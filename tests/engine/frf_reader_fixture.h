@@ -2,11 +2,11 @@
 // collects everything it produces: script, messages, picture dump, standard output.
 #pragma once
 
-#include "conversion_sink.h"
-#include "frf_builder.h"
-#include "frf_frames.h"
-#include "frf_result.h"
-#include "script_writer_fixture.h"
+#include "engine/conversion_sink.h"
+#include "engine/frf_frames.h"
+#include "engine/frf_result.h"
+#include "tests/engine/script_writer_fixture.h"
+#include "tests/support/frf_builder.h"
 
 #include <gtest/gtest.h>
 

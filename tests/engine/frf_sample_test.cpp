@@ -1,6 +1,6 @@
 // Whole pages through the reader: the same content in every format version
 // gives the same script, and the picture dump names each version's picture frame.
-#include "frf_reader_fixture.h"
+#include "tests/engine/frf_reader_fixture.h"
 
 using namespace enginetest;
 using namespace testsupport;

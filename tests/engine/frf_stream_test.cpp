@@ -1,7 +1,7 @@
 // The work-file stream: buffered little-endian reads, pushback, seeks, the
 // offsets diagnostics print, and failures that never read or allocate past the end.
-#include "frf_stream.h"
-#include "temp_dir.h"
+#include "engine/frf_stream.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text blocks: the six sections in every version, what reaches the writer, and
 // the block failure report with frame, block, step and offset.
-#include "frf_reader_fixture.h"
+#include "tests/engine/frf_reader_fixture.h"
 
 #include <cstdio>
 

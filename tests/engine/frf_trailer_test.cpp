@@ -1,5 +1,5 @@
 // The work-file trailer of every version, its variants and its failures.
-#include "frf_reader_fixture.h"
+#include "tests/engine/frf_reader_fixture.h"
 
 using namespace enginetest;
 using namespace testsupport;

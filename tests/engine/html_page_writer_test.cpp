@@ -1,5 +1,5 @@
-#include "html_page_writer.h"
-#include "script_writer_fixture.h"
+#include "engine/html_page_writer.h"
+#include "tests/engine/script_writer_fixture.h"
 
 #include <gtest/gtest.h>
 

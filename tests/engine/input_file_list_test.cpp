@@ -1,7 +1,7 @@
-#include "input_file_list.h"
-#include "page_numbers.h"
-#include "temp_dir.h"
-#include "wildcard.h"
+#include "engine/input_file_list.h"
+#include "engine/page_numbers.h"
+#include "engine/wildcard.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

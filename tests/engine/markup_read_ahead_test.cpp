@@ -2,12 +2,12 @@
 // problems and image names, in the same order, as reading each file in place:
 // with pages left out, a file that breaks off, a work file among them, a file
 // larger than what may wait for the writer, and a run that stops midway.
-#include "alto_reader.h"
-#include "hocr_reader.h"
-#include "markup_read_ahead.h"
-#include "ocr_format.h"
-#include "script_writer.h"
-#include "temp_dir.h"
+#include "engine/alto_reader.h"
+#include "engine/hocr_reader.h"
+#include "engine/markup_read_ahead.h"
+#include "engine/ocr_format.h"
+#include "engine/script_writer.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

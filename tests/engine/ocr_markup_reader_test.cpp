@@ -1,11 +1,11 @@
 // The hOCR and ALTO readers into the real script writer: the same page in each
 // format gives the same script, units are turned into pixels, hyphenated words
 // are joined, and hostile files end with a message and a sound script.
-#include "alto_reader.h"
-#include "hocr_reader.h"
-#include "ocr_format.h"
-#include "script_shape.h"
-#include "script_writer.h"
+#include "engine/alto_reader.h"
+#include "engine/hocr_reader.h"
+#include "engine/ocr_format.h"
+#include "engine/script_writer.h"
+#include "tests/support/script_shape.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

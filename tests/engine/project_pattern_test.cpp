@@ -1,10 +1,10 @@
 // The desktop program's project folders: work files, or else hOCR or ALTO pages,
 // picked by ProjectJob and converted by the driver as the modes run it.
-#include "conversion_job.h"
-#include "driver.h"
-#include "frf_builder.h"
-#include "project_pattern.h"
-#include "temp_dir.h"
+#include "engine/conversion_job.h"
+#include "engine/driver.h"
+#include "engine/project_pattern.h"
+#include "tests/support/frf_builder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

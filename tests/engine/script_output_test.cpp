@@ -1,4 +1,4 @@
-#include "script_output.h"
+#include "engine/script_output.h"
 
 #include <gtest/gtest.h>
 

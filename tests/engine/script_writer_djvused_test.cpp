@@ -1,7 +1,7 @@
 // Scripts from the writer burned into a real book with the real djvused and read back.
-#include "djvu_book.h"
-#include "script_writer_fixture.h"
-#include "temp_dir.h"
+#include "tests/engine/script_writer_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
 
 #include <gtest/gtest.h>
 

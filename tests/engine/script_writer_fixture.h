@@ -1,7 +1,7 @@
 // Drives a ScriptWriter the way the work-file reader does and collects what it writes.
 #pragma once
 
-#include "script_writer.h"
+#include "engine/script_writer.h"
 
 #include <array>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "script_shape.h"
-#include "script_writer_fixture.h"
+#include "tests/engine/script_writer_fixture.h"
+#include "tests/support/script_shape.h"
 
 #include <gtest/gtest.h>
 

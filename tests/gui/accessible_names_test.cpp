@@ -1,11 +1,11 @@
 // Accessible names: every visible control of every dialog template is named as
 // an assistive tool will hear it, and the names follow the texts that the
 // program and the language packs set.
-#include "dialog.h"
+#include "gui/language_pack.h"
+#include "gui/platform/dialog.h"
 #include "ids/controls.h"
 #include "ids/test_dialogs.h"
-#include "language_pack.h"
-#include "shell_fixture.h"
+#include "tests/gui/shell_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

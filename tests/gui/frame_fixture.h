@@ -3,15 +3,15 @@
 // help window after each test.
 #pragma once
 
-#include "app_errors.h"
-#include "dialog_driver.h"
-#include "help_window.h"
+#include "gui/app_errors.h"
+#include "gui/mode_page.h"
+#include "gui/platform/help_window.h"
+#include "gui/wizard_frame.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
-#include "mode_page.h"
-#include "shell_fixture.h"
-#include "stand_in_page.h"
-#include "wizard_frame.h"
+#include "tests/gui/shell_fixture.h"
+#include "tests/gui/stand_in_page.h"
+#include "tests/support/platform/dialog_driver.h"
 
 class FrameTest : public ShellTest {
   protected:

@@ -1,7 +1,7 @@
 // Texts of the frame and its pages follow the language pack in force: a change
 // of language renews every text of the page shown, and the Russian pack covers
 // the About entry and box, the help window's caption and the left column.
-#include "frame_fixture.h"
+#include "tests/gui/frame_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -47,7 +47,7 @@ TEST_F(FrameTextsTest, LanguageChangeOnAWorkPageRenewsEveryTextOfThePage) {
     open();
     drive::Click(*frame.currentPage(), ids::mode_page::kBurnModeButton);
     drive::Settle();
-    ASSERT_EQ(frame.nCurrentPage, 4);
+    ASSERT_EQ(frame.currentPageIndex, 4);
     drive::Click(frame, WizardFrame::kHelp); // its caption follows too
     ASSERT_NE(platform::HelpWindowWidget(), nullptr);
     for (const char* pack : {"Русский", "English", "Русский"}) {

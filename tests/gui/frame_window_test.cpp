@@ -1,6 +1,6 @@
 // The frame as a window: its size is fixed (no resizing, no maximise box),
 // and the keyboard focus shows on the mode page's picture buttons.
-#include "frame_fixture.h"
+#include "tests/gui/frame_fixture.h"
 
 #include <QApplication>
 #include <QImage>

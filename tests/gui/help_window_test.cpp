@@ -2,7 +2,7 @@
 // takes real input (keys and clicks through the window system's path, where a
 // modal window blocks the windows it does not own), scrolls, follows the
 // links of its contents, closes and opens again; and where it is placed.
-#include "frame_fixture.h"
+#include "tests/gui/frame_fixture.h"
 
 #include <QScreen>
 #include <QScrollBar>
@@ -67,7 +67,7 @@ class HelpTest : public FrameTest {
         // The frame goes on working while the help is open.
         ClickOn(modePage()->control(ids::mode_page::kRemoveModeButton));
         drive::Settle();
-        EXPECT_EQ(frame.nCurrentPage, 6);
+        EXPECT_EQ(frame.currentPageIndex, 6);
         EXPECT_NE(platform::HelpWindowWidget(), nullptr);
 
         // Escape closes the help; the Help button opens it again at the page's topic.

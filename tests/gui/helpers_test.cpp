@@ -1,15 +1,15 @@
 // Shared helpers: folders, walking, list sorting, the error-log buffer and
 // the chooser result forms.
-#include "choosers.h"
-#include "dialog.h"
-#include "directory_walker.h"
-#include "enter_folder.h"
+#include "gui/choosers.h"
+#include "gui/directory_walker.h"
+#include "gui/enter_folder.h"
+#include "gui/platform/dialog.h"
+#include "gui/sort_list_box.h"
+#include "gui/text_buffer.h"
+#include "gui/wait_window.h"
 #include "ids/strings.h"
 #include "ids/test_dialogs.h"
-#include "shell_fixture.h"
-#include "sort_list_box.h"
-#include "text_buffer.h"
-#include "wait_window.h"
+#include "tests/gui/shell_fixture.h"
 
 #include <QAbstractProxyModel>
 #include <QFileDialog>

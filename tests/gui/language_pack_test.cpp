@@ -1,11 +1,11 @@
 // Language packs: scanning, the line rules of the loader, lookups, and the
 // packs shipped with the program.
-#include "dialog.h"
-#include "dialog_driver.h"
+#include "gui/platform/dialog.h"
+#include "gui/string_table.h"
 #include "ids/strings.h"
 #include "ids/test_dialogs.h"
-#include "shell_fixture.h"
-#include "string_table.h"
+#include "tests/gui/shell_fixture.h"
+#include "tests/support/platform/dialog_driver.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
 // The thin window layer: controls by id, commands, modal runs, child pages,
 // help, drops and the scripted message boxes.
-#include "animation_control.h"
-#include "dialog.h"
-#include "dialog_driver.h"
+#include "gui/platform/animation_control.h"
+#include "gui/platform/dialog.h"
+#include "gui/platform/qt_translations.h"
 #include "ids/test_dialogs.h"
-#include "qt_translations.h"
-#include "scripted_prompter.h"
+#include "tests/support/platform/dialog_driver.h"
+#include "tests/support/platform/scripted_prompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

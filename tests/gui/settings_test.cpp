@@ -1,8 +1,8 @@
 // The private-profile reader and writer, and the settings file's keys,
 // defaults and read checks.
-#include "parallel_runs.h"
-#include "private_profile.h"
-#include "shell_fixture.h"
+#include "gui/private_profile.h"
+#include "tests/gui/shell_fixture.h"
+#include "tools/parallel_runs.h"
 
 #include <algorithm>
 
@@ -103,10 +103,10 @@ TEST_F(ProfileTest, UnwritableFolderLeavesTheFileAsItWas) {
 TEST_F(ProfileTest, PagesGoOnWhenTheSettingsCannotBeWritten) {
     testsupport::WriteFile(dir / "blocked", "not a folder");
     OverrideProgramPaths({dir / "blocked/Quillet.ini", {}, {}});
-    AppSettings().batch.szProjPath = "/project";
+    AppSettings().batch.projectFolder = "/project";
     WriteBatchSettings(); // ignored, nothing reported
     ReadBatchSettings();
-    EXPECT_EQ(AppSettings().batch.szProjPath, "");
+    EXPECT_EQ(AppSettings().batch.projectFolder, "");
 }
 
 using SettingsTest = ShellTest;
@@ -117,17 +117,17 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
     ReadDecoderSettings();
     ReadManualSettings();
     const Settings& s = AppSettings();
-    EXPECT_EQ(s.common.bEnglishHelp, 0);
-    EXPECT_EQ(s.common.szHelpFile, "LINTAVA-RU.HLP");
-    EXPECT_EQ(s.batch.bTest, 1);
-    EXPECT_EQ(s.batch.bGenHtml, 1);
-    EXPECT_EQ(s.batch.bZipHtml, 1);
-    EXPECT_EQ(s.batch.bSaveOcrLayer, 1);
-    EXPECT_EQ(s.batch.nOcrType, 2);
-    EXPECT_EQ(s.decoder.nDpi, -1);
-    EXPECT_EQ(s.decoder.nResizeH, -1);
-    EXPECT_EQ(s.decoder.nDiskLimit, 1);
-    EXPECT_EQ(s.manual.bBurnDjvu, 1);
+    EXPECT_EQ(s.common.englishHelp, 0);
+    EXPECT_EQ(s.common.helpFile, "LINTAVA-RU.HLP");
+    EXPECT_EQ(s.batch.testFirst, 1);
+    EXPECT_EQ(s.batch.writeHtml, 1);
+    EXPECT_EQ(s.batch.zipHtml, 1);
+    EXPECT_EQ(s.batch.saveOcrLayer, 1);
+    EXPECT_EQ(s.batch.textLevel, 2);
+    EXPECT_EQ(s.decoder.dpi, -1);
+    EXPECT_EQ(s.decoder.resizeHeight, -1);
+    EXPECT_EQ(s.decoder.diskLimit, 1);
+    EXPECT_EQ(s.manual.burnBook, 1);
 }
 
 TEST_F(SettingsTest, ReadChecksRepairStoredValues) {
@@ -141,121 +141,121 @@ TEST_F(SettingsTest, ReadChecksRepairStoredValues) {
         {"[batch]\nocr_type=7\n",
          [&] {
              ReadBatchSettings();
-             return s.batch.nOcrType;
+             return s.batch.textLevel;
          },
          2},
         {"[batch]\nocr_type=3\n",
          [&] {
              ReadBatchSettings();
-             return s.batch.nOcrType;
+             return s.batch.textLevel;
          },
          3},
         {"[decoder]\ngray=1\nbitonal=1\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.bToBitonal;
+             return s.decoder.toBitonal;
          },
          0},
         {"[decoder]\ngray=5\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.bToGray;
+             return s.decoder.toGray;
          },
          1},
         {"[decoder]\nbitonal=1\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.bToBitonal;
+             return s.decoder.toBitonal;
          },
          1},
         {"[decoder]\nbitonallevel=0\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.nBitonalLevel;
+             return s.decoder.bitonalLevel;
          },
          -1},
         {"[decoder]\nbitonallevel=300\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.nBitonalLevel;
+             return s.decoder.bitonalLevel;
          },
          -1},
         {"[decoder]\nbitonallevel=-1\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.nBitonalLevel;
+             return s.decoder.bitonalLevel;
          },
          -1},
         {"[decoder]\nbitonallevel=255\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.nBitonalLevel;
+             return s.decoder.bitonalLevel;
          },
          255},
         {"[decoder]\ndisklimit=9\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.nDiskLimit;
+             return s.decoder.diskLimit;
          },
          1},
         {"[decoder]\ndisklimit=-3\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.nDiskLimit;
+             return s.decoder.diskLimit;
          },
          -3},
         {"[decoder]\nresizew=0\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.nResizeW;
+             return s.decoder.resizeWidth;
          },
          -1},
         {"[decoder]\nresizew=640\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.nResizeW;
+             return s.decoder.resizeWidth;
          },
          640},
         {"[decoder]\noutformat=8\nlayer=4\nrotangle=-1\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.nOutFormat + s.decoder.nLayer + s.decoder.nRotate;
+             return s.decoder.format + s.decoder.layer + s.decoder.rotate;
          },
          0},
         {"[decoder]\nemptytiff=1\n",
          [&] {
              ReadDecoderSettings();
-             return s.decoder.bEmptyTiff;
+             return s.decoder.emptyTiff;
          },
          0},
         {"[common]\nenghelp=1x\n",
          [&] {
              ReadHelpSetting();
-             return s.common.bEnglishHelp;
+             return s.common.englishHelp;
          },
          1},
         {"[common]\nenghelp=0\n",
          [&] {
              ReadHelpSetting();
-             return s.common.bEnglishHelp;
+             return s.common.englishHelp;
          },
          0},
         {"[common]\nenghelp=yes\n",
          [&] {
              ReadHelpSetting();
-             return s.common.bEnglishHelp;
+             return s.common.englishHelp;
          },
          0},
         {"[extract]\ncvthtml=4\n",
          [&] {
              ReadExtractSettings();
-             return s.extract.bConvertHtml;
+             return s.extract.convertHtml;
          },
          1},
         {"[manual]\ndirectUTF8=0\n",
          [&] {
              ReadManualSettings();
-             return s.manual.bDirectUtf8;
+             return s.manual.directUtf8;
          },
          1},
     };
@@ -265,7 +265,7 @@ TEST_F(SettingsTest, ReadChecksRepairStoredValues) {
     }
     writeSettings("[common]\nenghelp=1x\n");
     ReadHelpSetting();
-    EXPECT_EQ(s.common.szHelpFile, "LINTAVA-EN.HLP");
+    EXPECT_EQ(s.common.helpFile, "LINTAVA-EN.HLP");
 }
 
 namespace {
@@ -329,7 +329,7 @@ TEST_F(SettingsTest, EveryKeyRoundTripsUnderItsFileName) {
             }
         k.intField(s) = value;
     }
-    s.decoder.bToGray = 0; // gray would clear bitonal on reading; bitonal carries the 1
+    s.decoder.toGray = 0; // gray would clear bitonal on reading; bitonal carries the 1
     const Settings written = s;
 
     const std::pair<void (*)(), void (*)()> groups[] = {
@@ -398,20 +398,20 @@ TEST_F(SettingsTest, ParallelJobsFollowTheCoresUntilChosen) {
 TEST_F(SettingsTest, LanguageNameIsCutToItsBuffer) {
     writeSettings("[common]\nlanguage=" + std::string(60, 'x') + "\n");
     ReadLanguageSetting();
-    EXPECT_EQ(AppSettings().common.szLanguage, std::string(39, 'x'));
+    EXPECT_EQ(AppSettings().common.language, std::string(39, 'x'));
 }
 
 TEST_F(SettingsTest, WritingKeepsNamesAndForgetsCharGranularity) {
     auto& s = AppSettings();
-    s.batch.nOcrType = 3;
-    s.manual.szWorkPath = "/project";
+    s.batch.textLevel = 3;
+    s.manual.workPath = "/project";
     WriteBatchSettings();
     WriteManualSettings();
     s = Settings();
     ReadBatchSettings();
     ReadManualSettings();
-    EXPECT_EQ(s.batch.nOcrType, 2);
-    EXPECT_EQ(s.manual.szWorkPath, "/project");
+    EXPECT_EQ(s.batch.textLevel, 2);
+    EXPECT_EQ(s.manual.workPath, "/project");
     EXPECT_NE(settings().find("Workpath=/project"), std::string::npos);
     EXPECT_NE(settings().find("ocr_type=2"), std::string::npos);
 }
@@ -424,7 +424,7 @@ TEST_F(SettingsTest, SettingsFileLivesInTheUserConfigFolder) {
     const std::string path = SettingsFilePath();
     EXPECT_EQ(path, dir / "config/lintava/Quillet.ini");
     EXPECT_NE(path.rfind(GetModuleDir(), 0), 0u) << "never beside the program";
-    AppSettings().common.szLanguage = "Russian";
+    AppSettings().common.language = "Russian";
     WriteLanguageSetting();
     EXPECT_NE(testsupport::ReadFile(path).find("language=Russian"), std::string::npos);
     if (saved)

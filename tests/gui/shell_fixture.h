@@ -3,11 +3,11 @@
 // message boxes.
 #pragma once
 
-#include "language_pack.h"
-#include "program_paths.h"
-#include "scripted_prompter.h"
-#include "settings.h"
-#include "temp_dir.h"
+#include "gui/language_pack.h"
+#include "gui/program_paths.h"
+#include "gui/settings.h"
+#include "tests/support/platform/scripted_prompter.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Every text a person sees, in the built-in texts and in both shipped packs:
 // no Windows words, and keyboard mnemonics that lead to one control each.
-#include "dialog.h"
+#include "gui/platform/dialog.h"
+#include "gui/string_table.h"
 #include "ids/strings.h"
-#include "shell_fixture.h"
-#include "string_table.h"
+#include "tests/gui/shell_fixture.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -4,9 +4,9 @@
 // destruction, as every workflow page does.
 #pragma once
 
-#include "page_table.h"
-#include "settings.h"
-#include "wizard_page.h"
+#include "gui/page_table.h"
+#include "gui/settings.h"
+#include "gui/wizard_page.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The wizard frame driven by control id: page switching, help, languages,
 // settings written by pages, and the mode page's picture buttons.
-#include "controls/button.h"
-#include "frame_fixture.h"
+#include "gui/controls/button.h"
+#include "tests/gui/frame_fixture.h"
 
 #include <QImage>
 #include <QTimer>
@@ -12,7 +12,7 @@ namespace drive = platform::testing;
 TEST_F(FrameTest, ModeButtonsOpenTheirPagesAndPrevReturnsKeepingTheMode) {
     open();
     ASSERT_NE(modePage(), nullptr);
-    EXPECT_EQ(frame.nCurrentPage, 0);
+    EXPECT_EQ(frame.currentPageIndex, 0);
     EXPECT_EQ(frame.text(WizardFrame::kTitleLine), "Select mode");
     EXPECT_FALSE(frame.isEnabled(WizardFrame::kPrev));
     EXPECT_TRUE(frame.isEnabled(WizardFrame::kNext));
@@ -35,8 +35,8 @@ TEST_F(FrameTest, ModeButtonsOpenTheirPagesAndPrevReturnsKeepingTheMode) {
     for (const Case& c : cases) {
         drive::Click(*frame.currentPage(), c.button);
         drive::Settle();
-        EXPECT_EQ(frame.nCurrentPage, c.page) << c.button;
-        EXPECT_EQ(frame.nSelectedMode, c.mode) << c.button;
+        EXPECT_EQ(frame.currentPageIndex, c.page) << c.button;
+        EXPECT_EQ(frame.selectedMode, c.mode) << c.button;
         EXPECT_EQ(frame.text(WizardFrame::kTitleLine), c.title);
         EXPECT_EQ(frame.text(WizardFrame::kNext), c.next);
         EXPECT_EQ(frame.text(WizardFrame::kPrev), "<&Prev");
@@ -47,10 +47,10 @@ TEST_F(FrameTest, ModeButtonsOpenTheirPagesAndPrevReturnsKeepingTheMode) {
         drive::Click(frame, WizardFrame::kPrev);
         drive::Settle();
         ASSERT_NE(modePage(), nullptr);
-        EXPECT_EQ(frame.nSelectedMode, c.mode); // Prev keeps the mode
+        EXPECT_EQ(frame.selectedMode, c.mode); // Prev keeps the mode
         // Next goes to the page of the mode kept.
         frame.sendCommand(WizardFrame::kNext);
-        EXPECT_EQ(frame.nCurrentPage, c.page);
+        EXPECT_EQ(frame.currentPageIndex, c.page);
         frame.sendCommand(WizardFrame::kPrev);
         drive::Settle();
     }
@@ -62,8 +62,8 @@ TEST_F(FrameTest, SpaceOnTheFocusedBatchButtonOpensBatchProcessing) {
     ASSERT_TRUE(modePage()->control(ids::mode_page::kBatchModeButton)->hasFocus());
     drive::Key(*modePage(), ids::mode_page::kBatchModeButton, Qt::Key_Space);
     drive::Settle();
-    EXPECT_EQ(frame.nSelectedMode, 2);
-    EXPECT_EQ(frame.nCurrentPage, 1);
+    EXPECT_EQ(frame.selectedMode, 2);
+    EXPECT_EQ(frame.currentPageIndex, 1);
 }
 
 TEST_F(FrameTest, EscapeEndsLikeExitAndThePageWritesItsSettings) {
@@ -73,7 +73,7 @@ TEST_F(FrameTest, EscapeEndsLikeExitAndThePageWritesItsSettings) {
     QTimer::singleShot(0, [this] {
         drive::Click(*frame.currentPage(), ids::mode_page::kBurnModeButton); // burn page
         drive::Settle();
-        AppSettings().burn.szDjvuPath = "/books/";
+        AppSettings().burn.djvuPath = "/books/";
         drive::Click(frame, WizardFrame::kEnglishHelp);
         frame.currentPage()->widget()->setFocus();
         drive::Key(*frame.currentPage(), 0, Qt::Key_Escape);
@@ -91,7 +91,7 @@ TEST_F(FrameTest, SwitchingPagesWritesTheLeavingPagesSettings) {
     open();
     drive::Click(*frame.currentPage(), ids::mode_page::kBatchModeButton);
     drive::Settle();
-    EXPECT_EQ(AppSettings().batch.nOcrType, 3);
+    EXPECT_EQ(AppSettings().batch.textLevel, 3);
     drive::Click(frame, WizardFrame::kPrev);
     drive::Settle();
     EXPECT_NE(settings().find("ocr_type=2"), std::string::npos); // "Char" is not remembered
@@ -108,7 +108,7 @@ TEST_F(FrameTest, F1OpensTheContentsOnTheModePageAndThePageContextElsewhere) {
     EXPECT_TRUE(help.open);
     EXPECT_EQ(help.context, 0);
     EXPECT_NE(help.path.find("LINTAVA-EN.HLP"), std::string::npos);
-    EXPECT_TRUE(frame.bHelpOpen);
+    EXPECT_TRUE(frame.helpOpen);
 
     drive::Click(frame, WizardFrame::kRussianHelp);
     drive::Click(*frame.currentPage(), ids::mode_page::kExtractModeButton);
@@ -143,7 +143,7 @@ TEST_F(FrameTest, HelpSpeaksTheInterfacesLanguageUntilThePersonChoosesOne) {
         open();
         EXPECT_EQ(frame.isChecked(WizardFrame::kEnglishHelp), c.englishHelp) << c.settings;
         EXPECT_EQ(frame.isChecked(WizardFrame::kRussianHelp), !c.englishHelp) << c.settings;
-        EXPECT_EQ(AppSettings().common.szHelpFile, c.englishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP");
+        EXPECT_EQ(AppSettings().common.helpFile, c.englishHelp ? "LINTAVA-EN.HLP" : "LINTAVA-RU.HLP");
         frame.destroy();
     }
     // Picking another language takes its help along.
@@ -162,7 +162,7 @@ TEST_F(FrameTest, MissingHelpFileIsQuiet) {
     OverrideProgramPaths({settingsFile(), {(dir.Path() / "Language").string()}, dir / ""});
     open();
     drive::Click(frame, WizardFrame::kHelp);
-    EXPECT_FALSE(frame.bHelpOpen);
+    EXPECT_FALSE(frame.helpOpen);
     EXPECT_FALSE(platform::CurrentHelp().open);
     EXPECT_TRUE(prompts.messages().empty());
 }
@@ -181,7 +181,7 @@ TEST_F(FrameTest, WithoutAMatchEnglishIsChosenAndRemembered) {
     writePack("de.ini", "[common]\nname=Deutsch\n[main_DLG]\n9=Hilfe\n");
     open();
     EXPECT_EQ(frame.text(WizardFrame::kHelp), "Help EN");
-    EXPECT_EQ(AppSettings().common.szLanguage, "English");
+    EXPECT_EQ(AppSettings().common.language, "English");
     EXPECT_NE(settings().find("language=English"), std::string::npos);
 }
 
@@ -221,7 +221,7 @@ TEST_F(FrameTest, WalksEveryPageInRussianAndBack) {
         drive::Click(*frame.currentPage(), button);
         drive::Settle();
         EXPECT_EQ(frame.text(WizardFrame::kPrev), "<&Назад");
-        EXPECT_EQ(frame.text(WizardFrame::kTitleLine), LangText(FindPage(frame.nCurrentPage)->titleId));
+        EXPECT_EQ(frame.text(WizardFrame::kTitleLine), LangText(FindPage(frame.currentPageIndex)->titleId));
         const WizardPage& page = *frame.currentPage();
         for (int id : page.controlIds()) {
             const std::string expected = Lang().FindText(id, page.section());
@@ -276,7 +276,7 @@ TEST_F(FrameTest, PictureButtonsTrackHotAndPressedStates) {
     // Moving straight onto the next button leaves exactly one hot.
     drive::MouseRelease(batch, QPoint(-50, -50)); // released outside: no click
     EXPECT_FALSE(page->button(ids::mode_page::kBatchModeButton)->pressed());
-    EXPECT_EQ(frame.nCurrentPage, 0);
+    EXPECT_EQ(frame.currentPageIndex, 0);
     drive::MouseMove(manual, manual->rect().center());
     EXPECT_TRUE(page->button(ids::mode_page::kManualModeButton)->hot());
     EXPECT_FALSE(page->button(ids::mode_page::kBatchModeButton)->hot());

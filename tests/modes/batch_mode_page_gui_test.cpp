@@ -1,15 +1,15 @@
 // The batch mode page inside the wizard frame: its list and the current item's
 // fields, drops, decoder projects with a replacement folder, the page arithmetic
 // of a run and its questions, and real runs that burn real books with djvused.
-#include "batch_mode_page.h"
-#include "djvu_book.h"
-#include "djvused_progress_window.h"
-#include "frf_builder.h"
-#include "modal_steps.h"
-#include "page_fixture.h"
-#include "pdf_file.h"
-#include "project_file.h"
-#include "run_command.h"
+#include "decoder/project_file.h"
+#include "gui/tools/djvused_progress_window.h"
+#include "modes/batch_mode_page.h"
+#include "tests/modes/modal_steps.h"
+#include "tests/modes/page_fixture.h"
+#include "tests/support/frf_builder.h"
+#include "tests/support/pdf_file.h"
+#include "tests/support/run_command.h"
+#include "tests/support/test_books.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // gets its own run of the project, scripts and books read back with the real
 // djvused and djvutxt; one job and two give the same bytes; a failed burn among
 // parallel ones leaves its book as it was; Stop and Exit leave no child behind.
-#include "batch_run.h"
-#include "child_processes.h"
-#include "djvu_book.h"
-#include "file_faults.h"
-#include "frf_builder.h"
-#include "plain_batch_sink.h"
-#include "run_command.h"
-#include "temp_dir.h"
+#include "modes/batch_run.h"
+#include "modes/plain_batch_sink.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/frf_builder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
 
 #include <gtest/gtest.h>
 

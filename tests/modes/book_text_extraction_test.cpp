@@ -1,12 +1,12 @@
 // A book's OCR text file written from one djvused run over the whole book holds
 // exactly the bytes that one run per page gives, for every shape of text; the
 // per-page runs take over whenever the one run cannot stand for them.
-#include "book_text_extraction.h"
+#include "modes/book_text_extraction.h"
 
-#include "djvu_book.h"
-#include "process_runner.h"
-#include "temp_dir.h"
-#include "text_layer_books.h"
+#include "tests/modes/text_layer_books.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
+#include "tools/process_runner.h"
 
 #include <gtest/gtest.h>
 

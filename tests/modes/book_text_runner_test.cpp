@@ -1,13 +1,13 @@
 // The one-run extraction through the process runner, as the extract mode runs it:
 // the runner's output (standard output and error on one pipe) splits into the
 // same page texts as the runner's per-page runs.
-#include "book_text_split.h"
+#include "modes/book_text_split.h"
 
-#include "djvu_book.h"
-#include "djvused_commands.h"
-#include "process_runner.h"
-#include "temp_dir.h"
-#include "tool_location.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
+#include "tools/djvused_commands.h"
+#include "tools/process_runner.h"
+#include "tools/tool_location.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "book_text_split.h"
+#include "modes/book_text_split.h"
 
-#include "djvu_book.h"
-#include "extract_text_file.h"
-#include "temp_dir.h"
+#include "modes/extract_text_file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The burn page inside the wizard frame: drops, remembered folders, choosers,
 // the Process rule, and a real burn of an OCR file into a real book.
-#include "burn_ocr_page.h"
-#include "djvu_book.h"
-#include "djvused_progress_window.h"
+#include "gui/tools/djvused_progress_window.h"
 #include "ids/controls.h"
-#include "modal_steps.h"
-#include "page_fixture.h"
-#include "screenshot.h"
+#include "modes/burn_ocr_page.h"
+#include "tests/modes/modal_steps.h"
+#include "tests/modes/page_fixture.h"
+#include "tests/support/platform/screenshot.h"
+#include "tests/support/test_books.h"
 
 #include <QTest>
 
@@ -62,7 +62,7 @@ TEST_F(PageTest, BurnPageDropsFillTheFieldsAndTheirFoldersAreRemembered) {
     EXPECT_EQ(prompts.fileRequests()[0].initialFolder, "/books/");
     EXPECT_EQ(prompts.fileRequests()[0].title, "Select DJVU file");
     EXPECT_EQ(page->text(BurnOcrPage::kDjvuFile), "/elsewhere/new.djvu");
-    EXPECT_EQ(gui::AppSettings().burn.szDjvuPath, "/elsewhere/");
+    EXPECT_EQ(gui::AppSettings().burn.djvuPath, "/elsewhere/");
     prompts.answerFiles({});
     drive::Click(*page, BurnOcrPage::kOcrBrowse);
     ASSERT_EQ(prompts.fileRequests().size(), 2u);

@@ -1,13 +1,13 @@
 // The "Processing..." dialog over real projects: its two passes, the error
 // list, Stop, and the outcome (result and return value) of every way it ends.
-#include "conversion_dialog.h"
-#include "conversion_fixture.h"
-#include "frf_builder.h"
-#include "host_widgets.h"
+#include "gui/platform/host_widgets.h"
 #include "ids/controls.h"
-#include "modal_steps.h"
-#include "run_command.h"
-#include "screenshot.h"
+#include "modes/conversion_dialog.h"
+#include "tests/modes/conversion_fixture.h"
+#include "tests/modes/modal_steps.h"
+#include "tests/support/frf_builder.h"
+#include "tests/support/platform/screenshot.h"
+#include "tests/support/run_command.h"
 
 #include <QListWidget>
 #include <QProgressBar>

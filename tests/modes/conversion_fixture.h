@@ -2,7 +2,7 @@
 // files, and a shell as the desktop program has it.
 #pragma once
 
-#include "../gui/shell_fixture.h"
+#include "tests/gui/shell_fixture.h"
 
 #include <filesystem>
 #include <string>

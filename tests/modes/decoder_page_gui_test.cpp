@@ -1,17 +1,17 @@
 // The decoder page inside the wizard frame: real books decoded by the real
 // djvudecode into a folder, failed pages, the report, the disk-space pause and
 // the project file the run saves.
-#include "batch_mode_page.h"
-#include "blank_tiff.h"
-#include "decoder_arguments.h"
-#include "decoder_page.h"
-#include "djvu_book.h"
-#include "frf_builder.h"
-#include "modal_steps.h"
-#include "page_fixture.h"
-#include "page_image_info.h"
-#include "project_file.h"
-#include "small_disk.h"
+#include "decoder/blank_tiff.h"
+#include "decoder/decoder_arguments.h"
+#include "decoder/page_image_info.h"
+#include "decoder/project_file.h"
+#include "modes/batch_mode_page.h"
+#include "modes/decoder_page.h"
+#include "tests/modes/modal_steps.h"
+#include "tests/modes/page_fixture.h"
+#include "tests/support/frf_builder.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/test_books.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -675,9 +675,9 @@ TEST_F(DecoderPageTest, ControlsBecomeTheBookRecord) {
     ASSERT_NE(page, nullptr);
     struct Case {
         std::string dpi, level, range, width;
-        int nDpi, nLevel;
+        int expectedDpi, expectedLevel;
         std::string storedRange;
-        int nResizeW;
+        int resizeWidth;
     };
     for (const Case& c : std::vector<Case>{{"24", "0", "ALLpages", "", -1, -1, "", -1},
                                            {"25", "1", "3-5, 9", "0", 25, 1, "3-5, 9", 0},
@@ -692,10 +692,10 @@ TEST_F(DecoderPageTest, ControlsBecomeTheBookRecord) {
         book.lastPage = book.processed = 5;
         book.missingPages = {2};
         page->ReadControls(book);
-        EXPECT_EQ(book.options.dpi, c.nDpi) << c.dpi;
-        EXPECT_EQ(book.options.bitonalLevel, c.nLevel) << c.level;
+        EXPECT_EQ(book.options.dpi, c.expectedDpi) << c.dpi;
+        EXPECT_EQ(book.options.bitonalLevel, c.expectedLevel) << c.level;
         EXPECT_EQ(book.options.pageRange, c.storedRange) << c.range;
-        EXPECT_EQ(book.options.resizeWidth, c.nResizeW) << c.width;
+        EXPECT_EQ(book.options.resizeWidth, c.resizeWidth) << c.width;
         // What the last run decoded stays with the book.
         EXPECT_EQ(book.lastPage + book.processed, 10);
         EXPECT_EQ(book.missingPages.size(), 1u);

@@ -1,20 +1,20 @@
 // The frame's Exit (and Prev) while a page's run goes on: the run ends at its
 // next safe point, no book is left half-written, the page stays until the run
 // is over and only then does the frame close.
-#include "batch_mode_page.h"
-#include "burn_ocr_page.h"
-#include "child_processes.h"
-#include "decoder_page.h"
-#include "djvu_book.h"
-#include "djvused_progress_window.h"
-#include "extract_page.h"
-#include "file_faults.h"
-#include "frf_builder.h"
-#include "manual_mode_page.h"
-#include "modal_steps.h"
-#include "page_fixture.h"
-#include "remove_page.h"
-#include "run_command.h"
+#include "gui/tools/djvused_progress_window.h"
+#include "modes/batch_mode_page.h"
+#include "modes/burn_ocr_page.h"
+#include "modes/decoder_page.h"
+#include "modes/extract_page.h"
+#include "modes/manual_mode_page.h"
+#include "modes/remove_page.h"
+#include "tests/modes/modal_steps.h"
+#include "tests/modes/page_fixture.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/frf_builder.h"
+#include "tests/support/run_command.h"
+#include "tests/support/test_books.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The frame with every workflow page: where the keyboard focus lands when a
 // page opens, the frame's one size, run summaries, and every window in Russian.
-#include "page_fixture.h"
+#include "tests/modes/page_fixture.h"
 
-#include "decoding_window.h"
 #include "ids/controls.h"
-#include "run_summary.h"
+#include "modes/decoding_window.h"
+#include "modes/run_summary.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // (UTF-8) as one line of one block.
 //
 //   make-word-project <project folder> <text of page 1> [<text of page 2> ...]
-#include "codepage.h"
-#include "frf_builder.h"
+#include "engine/codepage.h"
+#include "tests/support/frf_builder.h"
 
 #include <cstdio>
 #include <filesystem>

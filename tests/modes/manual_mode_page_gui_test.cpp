@@ -1,14 +1,14 @@
 // The manual mode page inside the wizard frame: its enabling rules, drops,
 // checks in order with the focus on the field named, the page interval and how
 // it moves on, and a real conversion burned into a real book.
-#include "batch_mode_page.h"
-#include "configure_zip.h"
-#include "djvu_book.h"
+#include "gui/tools/configure_zip.h"
 #include "ids/controls.h"
-#include "manual_mode_page.h"
-#include "modal_steps.h"
-#include "page_fixture.h"
-#include "run_command.h"
+#include "modes/batch_mode_page.h"
+#include "modes/manual_mode_page.h"
+#include "tests/modes/modal_steps.h"
+#include "tests/modes/page_fixture.h"
+#include "tests/support/run_command.h"
+#include "tests/support/test_books.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -348,7 +348,7 @@ TEST_F(ManualPageTest, ArchiverControlsWorkAsOnTheBatchPage) {
         EXPECT_FALSE(page->isChecked(c.zipBox));
         configure(*page, c.configureButton);
         EXPECT_TRUE(page->isEnabled(c.zipBox));
-        EXPECT_EQ(gui::AppSettings().common.szWzipPath, archiver);
+        EXPECT_EQ(gui::AppSettings().common.archiverPath, archiver);
         backToModePage();
     }
     gui::RegisterWizardPage(1, nullptr);

@@ -3,17 +3,17 @@
 // relative path and by an absolute one. Probes beside this test program stand in
 // for djvused, djvudecode and the archiver: each records the working folder and the argument
 // vector it received, then runs the real program, so that the work is done too.
-#include "batch_mode_page.h"
-#include "burn_ocr_page.h"
-#include "decoder_page.h"
-#include "djvu_book.h"
-#include "extract_page.h"
-#include "manual_mode_page.h"
-#include "modal_steps.h"
-#include "page_fixture.h"
-#include "picture_dump_page.h"
-#include "program_paths.h"
-#include "remove_page.h"
+#include "gui/program_paths.h"
+#include "modes/batch_mode_page.h"
+#include "modes/burn_ocr_page.h"
+#include "modes/decoder_page.h"
+#include "modes/extract_page.h"
+#include "modes/manual_mode_page.h"
+#include "modes/picture_dump_page.h"
+#include "modes/remove_page.h"
+#include "tests/modes/modal_steps.h"
+#include "tests/modes/page_fixture.h"
+#include "tests/support/test_books.h"
 
 #include <QAbstractButton>
 #include <QApplication>

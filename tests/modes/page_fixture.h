@@ -2,18 +2,18 @@
 // mode page; a page is reached by its mode button, as a user reaches it.
 #pragma once
 
-#include "conversion_fixture.h"
-#include "dialog_driver.h"
-#include "djvused_progress_window.h"
+#include "gui/language_pack.h"
+#include "gui/tools/djvused_progress_window.h"
+#include "gui/wizard_frame.h"
 #include "ids/strings.h"
-#include "language_pack.h"
-#include "wizard_frame.h"
-#include "workflow_pages.h"
+#include "modes/workflow_pages.h"
+#include "tests/modes/conversion_fixture.h"
+#include "tests/support/platform/dialog_driver.h"
 
 #include <QTimer>
 
-#include "help_window.h"
-#include "screenshot.h"
+#include "gui/platform/help_window.h"
+#include "tests/support/platform/screenshot.h"
 
 class PageTest : public ConversionTest {
   protected:

@@ -1,10 +1,10 @@
 // The picture dump page inside the wizard frame: the dump of a real project with
 // pictures, with no script left behind, and the page's checks with their fixed texts.
 #include "ids/controls.h"
-#include "modal_steps.h"
-#include "page_fixture.h"
-#include "picture_dump_page.h"
-#include "run_command.h"
+#include "modes/picture_dump_page.h"
+#include "tests/modes/modal_steps.h"
+#include "tests/modes/page_fixture.h"
+#include "tests/support/run_command.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Files on lintava's command line open the burn page with them filled in.
-#include "burn_ocr_page.h"
-#include "mode_page.h"
-#include "page_fixture.h"
-#include "start_files.h"
+#include "gui/mode_page.h"
+#include "gui/start_files.h"
+#include "modes/burn_ocr_page.h"
+#include "tests/modes/page_fixture.h"
 
 #include <QDir>
 

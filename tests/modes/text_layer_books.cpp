@@ -1,7 +1,7 @@
-#include "text_layer_books.h"
+#include "tests/modes/text_layer_books.h"
 
-#include "djvu_book.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
 
 #include <gtest/gtest.h>
 

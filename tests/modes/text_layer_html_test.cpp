@@ -1,10 +1,10 @@
-#include "text_layer_html.h"
+#include "modes/text_layer_html.h"
 
-#include "djvu_book.h"
-#include "extract_text_file.h"
-#include "html_page_writer.h"
-#include "memory_use.h"
-#include "temp_dir.h"
+#include "engine/html_page_writer.h"
+#include "modes/extract_text_file.h"
+#include "tests/support/memory_use.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The reader of extracted text layers for the hOCR and ALTO writers: the zones
 // djvused keeps become pages of blocks of lines of words on top-down boxes.
-#include "page_layout.h"
-#include "text_layer_layout.h"
+#include "engine/page_layout.h"
+#include "modes/text_layer_layout.h"
 
-#include "codepage.h"
+#include "engine/codepage.h"
 
 #include <gtest/gtest.h>
 

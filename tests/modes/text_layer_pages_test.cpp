@@ -1,19 +1,19 @@
 // The extract and remove pages in the wizard frame, driven by control id with
 // scripted message boxes and choosers, on real books with the real djvused.
-#include "book_text_extraction.h"
-#include "child_processes.h"
-#include "dialog_driver.h"
-#include "djvu_book.h"
-#include "extract_page.h"
-#include "file_faults.h"
+#include "gui/wizard_frame.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
-#include "remove_page.h"
-#include "shell_fixture.h"
-#include "text_layer_books.h"
-#include "text_layer_pages.h"
-#include "wizard_frame.h"
-#include "work_files.h"
+#include "modes/book_text_extraction.h"
+#include "modes/extract_page.h"
+#include "modes/remove_page.h"
+#include "modes/text_layer_pages.h"
+#include "tests/gui/shell_fixture.h"
+#include "tests/modes/text_layer_books.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/platform/dialog_driver.h"
+#include "tests/support/test_books.h"
+#include "tools/work_files.h"
 
 #include <QTimer>
 

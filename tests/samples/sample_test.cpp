@@ -1,8 +1,8 @@
 // The bundled sample: it is what the generator makes, and it goes from work files
 // through quillet and the real djvused into the sample book with every word in place.
-#include "djvu_book.h"
-#include "run_command.h"
-#include "temp_dir.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
 
 #include <gtest/gtest.h>
 

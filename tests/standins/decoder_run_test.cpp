@@ -1,12 +1,12 @@
 // The decoder's arguments, run through the process runner, reaches the real
 // djvudecode, and its images serve as the size reference for blank pages.
-#include "blank_tiff.h"
-#include "decoder_arguments.h"
-#include "djvu_book.h"
-#include "page_image_info.h"
-#include "page_names.h"
-#include "process_runner.h"
-#include "temp_dir.h"
+#include "decoder/blank_tiff.h"
+#include "decoder/decoder_arguments.h"
+#include "decoder/page_image_info.h"
+#include "decoder/page_names.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
+#include "tools/process_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // What djvudecode leaves under the output's name when pages are huge, writes
 // fail or the run is killed, and the blank pages it writes in every format.
-#include "run_command.h"
-#include "small_disk.h"
-#include "temp_dir.h"
+#include "tests/support/run_command.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>

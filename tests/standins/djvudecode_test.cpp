@@ -1,5 +1,5 @@
-#include "run_command.h"
-#include "temp_dir.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>

@@ -1,4 +1,4 @@
-#include "child_processes.h"
+#include "tests/support/child_processes.h"
 
 #include <cstdlib>
 #include <dirent.h>

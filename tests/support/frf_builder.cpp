@@ -1,6 +1,6 @@
-#include "frf_builder.h"
+#include "tests/support/frf_builder.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "memory_use.h"
+#include "tests/support/memory_use.h"
 
 #include <sys/resource.h>
 

@@ -1,4 +1,4 @@
-#include "pdf_file.h"
+#include "tests/support/pdf_file.h"
 
 #include <cstdio>
 #include <vector>

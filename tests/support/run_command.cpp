@@ -1,6 +1,6 @@
-#include "run_command.h"
+#include "tests/support/run_command.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "script_shape.h"
+#include "tests/support/script_shape.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "small_disk.h"
+#include "tests/support/small_disk.h"
 
-#include "run_command.h"
+#include "tests/support/run_command.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "archiver.h"
-#include "message_format.h"
-#include "temp_dir.h"
-#include "tool_location.h"
+#include "tests/support/temp_dir.h"
+#include "tools/archiver.h"
+#include "tools/message_format.h"
+#include "tools/tool_location.h"
 
 #include <gtest/gtest.h>
 

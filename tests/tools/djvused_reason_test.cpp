@@ -1,8 +1,8 @@
 // The reason line that failure messages carry, from what djvused really prints.
-#include "djvused_reason.h"
+#include "tools/djvused_reason.h"
 
-#include "djvu_book.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "djvu_book.h"
-#include "page_counters.h"
-#include "pdf_file.h"
-#include "process_runner.h"
-#include "temp_dir.h"
+#include "tests/support/pdf_file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
+#include "tools/page_counters.h"
+#include "tools/process_runner.h"
 
 #include <gtest/gtest.h>
 

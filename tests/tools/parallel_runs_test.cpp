@@ -1,7 +1,7 @@
-#include "child_processes.h"
-#include "parallel_runs.h"
-#include "process_runner.h"
-#include "temp_dir.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/temp_dir.h"
+#include "tools/parallel_runs.h"
+#include "tools/process_runner.h"
 
 #include <gtest/gtest.h>
 

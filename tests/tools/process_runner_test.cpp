@@ -1,7 +1,7 @@
-#include "child_processes.h"
-#include "process_runner.h"
-#include "temp_dir.h"
-#include "tool_worker.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/temp_dir.h"
+#include "tools/process_runner.h"
+#include "tools/tool_worker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Work files: a name of their own for every run, even for runs of several
 // processes started together in one folder, and short enough beside any name;
 // what ended or killed processes left behind goes, what running ones hold stays.
-#include "work_files.h"
+#include "tools/work_files.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

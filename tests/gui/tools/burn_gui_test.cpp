@@ -1,17 +1,17 @@
 // Burning a script into a real book behind the progress window, with the real
 // djvused, on the offscreen platform.
-#include "animation_control.h"
-#include "burn.h"
-#include "burn_copy.h"
-#include "dialog_driver.h"
-#include "djvu_book.h"
-#include "djvused_progress_window.h"
-#include "file_faults.h"
+#include "gui/platform/animation_control.h"
+#include "gui/tools/burn.h"
+#include "gui/tools/djvused_progress_window.h"
 #include "ids/controls.h"
-#include "process_runner.h"
-#include "screenshot.h"
-#include "scripted_prompter.h"
-#include "temp_dir.h"
+#include "tests/support/file_faults.h"
+#include "tests/support/platform/dialog_driver.h"
+#include "tests/support/platform/screenshot.h"
+#include "tests/support/platform/scripted_prompter.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_books.h"
+#include "tools/burn_copy.h"
+#include "tools/process_runner.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -87,7 +87,7 @@ TEST(BurnDjvuFile, SuccessBurnsTheTextAndClosesAtOnce) {
     testsupport::WriteFile(script, kGoodScript);
     InspectingPrompter prompts;
 
-    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 1);
+    EXPECT_EQ(tools::BurnDjvuFile(nullptr, book, script), 1);
     EXPECT_TRUE(prompts.messages().empty());
     EXPECT_EQ(tools::CurrentProgressWindow(), nullptr);
     EXPECT_EQ(tools::CurrentToolOutput(), nullptr);
@@ -102,7 +102,7 @@ TEST(BurnDjvuFile, ABookReachedThroughALinkIsBurnedWhereItLives) {
     std::filesystem::create_symlink(book, link);
     testsupport::WriteFile(script, kGoodScript);
     InspectingPrompter prompts;
-    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, link, script), 1);
+    EXPECT_EQ(tools::BurnDjvuFile(nullptr, link, script), 1);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_NE(testsupport::PageText(book, 1).find("international"), std::string::npos);
 }
@@ -164,7 +164,7 @@ TEST(BurnDjvuFile, FailuresSayWhyAndLeaveTheBookAsItWas) {
                 QTimer::singleShot(
                     0, [] { drive::Click(*tools::CurrentProgressWindow(), ids::djvused_progress::kCancel); });
         };
-        EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 0);
+        EXPECT_EQ(tools::BurnDjvuFile(nullptr, book, script), 0);
         if (c.undo) c.undo(dir.Path().string(), book);
         ASSERT_EQ(prompts.messages().size(), 1u);
         EXPECT_EQ(prompts.messages()[0].text,
@@ -194,7 +194,7 @@ TEST(BurnDjvuFile, TheBurnedBookKeepsItsModeOwnerAndLongName) {
     ASSERT_EQ(::stat(book.c_str(), &before), 0);
 
     InspectingPrompter prompts;
-    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 1);
+    EXPECT_EQ(tools::BurnDjvuFile(nullptr, book, script), 1);
     EXPECT_TRUE(prompts.messages().empty());
     struct stat after;
     ASSERT_EQ(::stat(book.c_str(), &after), 0);
@@ -218,7 +218,7 @@ TEST(BurnDjvuFile, ABookWithHardLinksIsBurnedOnlyWhenThePersonAgrees) {
         const std::string before = testsupport::ReadFile(book);
         InspectingPrompter prompts;
         prompts.answerMessage(answer);
-        EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), answer == platform::IdYes ? 1 : 0);
+        EXPECT_EQ(tools::BurnDjvuFile(nullptr, book, script), answer == platform::IdYes ? 1 : 0);
         ASSERT_EQ(prompts.messages().size(), 1u);
         EXPECT_EQ(prompts.messages()[0].text,
                   "The DjVu file:\n" + book +
@@ -265,7 +265,7 @@ TEST(BurnDjvuFile, FailureKeepsDjvusedsMessageForViewErrors) {
             drive::Click(*window, ids::djvused_progress::kCancel);
         });
     };
-    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, script), 0);
+    EXPECT_EQ(tools::BurnDjvuFile(nullptr, book, script), 0);
 
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text,
@@ -290,7 +290,7 @@ TEST(BurnDjvuFile, MissingDjvusedSaysWhereItWasLookedFor) {
         QTimer::singleShot(
             0, [] { drive::Click(*tools::CurrentProgressWindow(), ids::djvused_progress::kCancel); });
     };
-    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, empty / "book.djvu", empty / "script.txt"), 0);
+    EXPECT_EQ(tools::BurnDjvuFile(nullptr, empty / "book.djvu", empty / "script.txt"), 0);
     ASSERT_EQ(prompts.messages().size(), 1u);
     const std::string programDir = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
     EXPECT_EQ(prompts.messages()[0].text, "Can't start djvused from directory\n\"" + programDir + "\"");
@@ -325,7 +325,7 @@ TEST(BurnDjvuFile, CancelIsSeenWhileTheToolHangsAndTheChildIsReapedLater) {
              drive::Click(*window, ids::djvused_progress::kCancel);
          });
     prompts.atMessage = [&] { told = std::chrono::steady_clock::now(); };
-    EXPECT_EQ(tools::fnBurnDjvuFile(nullptr, book, dir / "script.txt"), 0);
+    EXPECT_EQ(tools::BurnDjvuFile(nullptr, book, dir / "script.txt"), 0);
 
     EXPECT_TRUE(runningState);
     ASSERT_EQ(prompts.messages().size(), 1u);

@@ -1,13 +1,13 @@
 // The archiver settings dialog and HTML compression with the real lintava-zip.
-#include "configure_zip.h"
-#include "dialog_driver.h"
-#include "program_paths.h"
-#include "run_command.h"
-#include "screenshot.h"
-#include "scripted_prompter.h"
-#include "settings.h"
-#include "temp_dir.h"
-#include "tool_location.h"
+#include "gui/program_paths.h"
+#include "gui/settings.h"
+#include "gui/tools/configure_zip.h"
+#include "tests/support/platform/dialog_driver.h"
+#include "tests/support/platform/screenshot.h"
+#include "tests/support/platform/scripted_prompter.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tools/tool_location.h"
 
 #include <QTimer>
 
@@ -22,8 +22,8 @@ namespace drive = platform::testing;
 using Dlg = tools::ConfigureZipDialog;
 
 void SetArchiver(const std::string& path, const std::string& extension) {
-    gui::AppSettings().common.szWzipPath = path;
-    gui::AppSettings().common.szWzipExt = extension;
+    gui::AppSettings().common.archiverPath = path;
+    gui::AppSettings().common.archiverExtension = extension;
 }
 
 // The settings file of one test, in a folder of its own.
@@ -59,8 +59,8 @@ TEST(ConfigureZip, OkTakesOverBothFieldsAndDropsOneLeadingDot) {
     EXPECT_EQ(dialog.runModal(nullptr), 1);
     EXPECT_TRUE(filled);
     EXPECT_TRUE(browseFocused);
-    EXPECT_EQ(gui::AppSettings().common.szWzipPath, "/opt/tools/lintava-zip");
-    EXPECT_EQ(gui::AppSettings().common.szWzipExt, "zip");
+    EXPECT_EQ(gui::AppSettings().common.archiverPath, "/opt/tools/lintava-zip");
+    EXPECT_EQ(gui::AppSettings().common.archiverExtension, "zip");
     EXPECT_NE(settings.Text().find("wzip_path=/opt/tools/lintava-zip"), std::string::npos) << settings.Text();
     EXPECT_NE(settings.Text().find("wzip_ext=zip"), std::string::npos) << settings.Text();
 
@@ -86,7 +86,7 @@ TEST(ConfigureZip, WithoutAnArchiverTheBundledOneIsOffered) {
     EXPECT_EQ(dialog.runModal(nullptr), 0);
     EXPECT_EQ(path, tools::ProgramDirectory() + "lintava-zip");
     EXPECT_EQ(extension, "zip");
-    EXPECT_EQ(gui::AppSettings().common.szWzipPath, ""); // taken over only with OK
+    EXPECT_EQ(gui::AppSettings().common.archiverPath, ""); // taken over only with OK
 }
 
 TEST(ConfigureZip, EmptyFieldKeepsTheDialogOpenWithFocusThere) {
@@ -108,8 +108,8 @@ TEST(ConfigureZip, EmptyFieldKeepsTheDialogOpenWithFocusThere) {
     EXPECT_EQ(dialog.runModal(nullptr), 0);
     EXPECT_TRUE(stayedOnExtension);
     EXPECT_TRUE(stayedOnPath);
-    EXPECT_EQ(gui::AppSettings().common.szWzipPath, "/old/zipper");
-    EXPECT_EQ(gui::AppSettings().common.szWzipExt, "rar");
+    EXPECT_EQ(gui::AppSettings().common.archiverPath, "/old/zipper");
+    EXPECT_EQ(gui::AppSettings().common.archiverExtension, "rar");
     EXPECT_EQ(settings.Text(), "");
 }
 

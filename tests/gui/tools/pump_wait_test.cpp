@@ -1,8 +1,8 @@
 // The GUI thread's wait for the tool worker, on the offscreen platform.
-#include "parallel_runs.h"
-#include "pump_wait.h"
-#include "temp_dir.h"
-#include "tool_worker.h"
+#include "gui/tools/pump_wait.h"
+#include "tests/support/temp_dir.h"
+#include "tools/parallel_runs.h"
+#include "tools/tool_worker.h"
 
 #include <QTimer>
 

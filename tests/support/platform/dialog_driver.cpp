@@ -1,4 +1,4 @@
-#include "dialog_driver.h"
+#include "tests/support/platform/dialog_driver.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // drag-enter and drop events a file manager would send.
 #pragma once
 
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 
 #include <QPoint>
 

@@ -1,6 +1,6 @@
-#include "scripted_prompter.h"
+#include "tests/support/platform/scripted_prompter.h"
 
-#include "dialog.h"
+#include "gui/platform/dialog.h"
 
 namespace platform {
 

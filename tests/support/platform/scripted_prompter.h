@@ -2,7 +2,7 @@
 // Creating one installs it; destroying it puts back the previous Prompter.
 #pragma once
 
-#include "prompter.h"
+#include "gui/platform/prompter.h"
 
 #include <deque>
 

@@ -1,6 +1,6 @@
-#include "djvu_book.h"
+#include "tests/support/test_books.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // cjb2 and djvm, and the real djvused to burn and read back hidden text.
 #pragma once
 
-#include "run_command.h"
+#include "tests/support/run_command.h"
 
 #include <string>
 
