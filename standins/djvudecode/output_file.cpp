@@ -125,7 +125,7 @@ bool OutputFile::Commit(std::string& error) {
         // The unnamed file gets a short name of its own, then the rename puts it in place.
         const std::string proc = "/proc/self/fd/" + std::to_string(fileno(file_));
         for (int attempt = 0; written && temp_.empty(); ++attempt) {
-            char suffix[8];
+            char suffix[16];
             std::snprintf(suffix, sizeof suffix, "%06d", attempt);
             std::string name = Join(folder_, WorkName(suffix));
             if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
