@@ -7,6 +7,7 @@
 #include "gui/platform/prompter.h"
 #include "ids/controls.h"
 #include "ids/strings.h"
+#include "modes/engine_messages.h"
 
 #include <QColor>
 
@@ -39,10 +40,10 @@ class DialogSink : public engine::ConversionSink {
     explicit DialogSink(ConversionDialog& dialog) : dialog_(dialog) {}
 
     void Message(const std::string& text) override {
-        dialog_.addLine(engine::OneLine(text));
+        dialog_.addLine(engine::OneLine(LocalEngineText(text)));
         gui::PumpMessages();
     }
-    void Failure(const std::string& text) override { ShowFailure(text); }
+    void Failure(const std::string& text) override { ShowFailure(LocalEngineText(text)); }
     void Progress(int file, int files) override {
         if (file == 0) {
             if (files > 0) dialog_.setTotal(files);

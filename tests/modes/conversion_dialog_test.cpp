@@ -1,5 +1,6 @@
 // The "Processing..." dialog over real projects: its two passes, the error
 // list, Stop, and the outcome (result and return value) of every way it ends.
+#include "gui/language_pack.h"
 #include "gui/platform/host_widgets.h"
 #include "ids/controls.h"
 #include "modes/conversion_dialog.h"
@@ -94,11 +95,8 @@ TEST_F(ConversionDialogTest, BrokenWorkFileKeepsTheDialogOpenWithTheErrorListed)
     EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
 }
 
-// The same damaged work files in both programs: quillet's messages and the
-// dialog's list say the same, offsets included (the byte dump around a failed
-// text block reads without moving the stream).
-TEST_F(ConversionDialogTest, ConsoleAndDesktopReportTheSameOffsets) {
-    const std::filesystem::path project = dir.Path() / "damaged";
+// Three damaged work files (a text block, a frame cut short, the header) and a sound one.
+std::filesystem::path MakeDamagedProject(const std::filesystem::path& project) {
     std::filesystem::create_directories(project);
     using testsupport::BuildFrf, testsupport::SampleFrfPage;
     const struct {
@@ -111,6 +109,14 @@ TEST_F(ConversionDialogTest, ConsoleAndDesktopReportTheSameOffsets) {
         {"page0004.frf", BuildFrf(SampleFrfPage(6)).bytes},
     };
     for (const auto& f : files) testsupport::WriteFile((project / f.name).string(), f.bytes);
+    return project;
+}
+
+// The same damaged work files in both programs: quillet's messages and the
+// dialog's list say the same, offsets included (the byte dump around a failed
+// text block reads without moving the stream).
+TEST_F(ConversionDialogTest, ConsoleAndDesktopReportTheSameOffsets) {
+    const std::filesystem::path project = MakeDamagedProject(dir.Path() / "damaged");
 
     // quillet names each failed file first when asked to be quiet, as the desktop program is.
     const testsupport::CommandResult console =
@@ -134,6 +140,29 @@ TEST_F(ConversionDialogTest, ConsoleAndDesktopReportTheSameOffsets) {
     std::size_t offsets = 0;
     for (std::size_t at = 0; (at = listed.find(" offset=", at)) != std::string::npos; ++at) ++offsets;
     EXPECT_EQ(offsets, 5u) << listed;
+}
+
+// In Russian the list tells the converter's messages in Russian; names and
+// offsets stay as they are.
+TEST_F(ConversionDialogTest, InRussianTheListTellsTheConvertersMessagesInRussian) {
+    const std::filesystem::path project = MakeDamagedProject(dir.Path() / "damaged");
+    const gui::LanguageFile russian{std::string(LINTAVA_SOURCE_DIR) + "/resources/Language/Russian.ini",
+                                    "Русский"};
+    ASSERT_EQ(gui::Lang().LoadPack(&russian), 1);
+    std::string listed;
+    When([] { return Enabled(kExit); },
+         [&] {
+             for (int i = 0; i < ErrorList()->count(); ++i)
+                 listed += ErrorList()->item(i)->text().toStdString();
+             ClickModal(kExit);
+         });
+    run(project.string(), dir / "out.txt", 1, 1);
+    for (const char* russianText : {"** Файл \"", "Неверный формат FRF", "Текстовый блок:"})
+        EXPECT_NE(listed.find(russianText), std::string::npos) << russianText << " in: " << listed;
+    for (const char* english : {"File", "Invalid", "Unexpected", "Frame"})
+        EXPECT_EQ(listed.find(english), std::string::npos) << english << " in: " << listed;
+    EXPECT_NE(listed.find("page0002.frf\""), std::string::npos) << listed;
+    EXPECT_NE(listed.find(" offset="), std::string::npos) << listed;
 }
 
 // Each way the dialog can end, with what the caller gets back.
