@@ -79,7 +79,7 @@ void AltoWriter::WriteHead(const std::string& imageName) {
             "     <softwareName>Quillet</softwareName>\n     <softwareVersion>1.14</softwareVersion>\n"
             "    </processingSoftware>\n   </ocrProcessingStep>\n  </OCRProcessing>\n"
             " </Description>\n <Layout>\n";
-    WriteOutput(out_, head);
+    record_.Write(out_, head);
     headWritten_ = true;
 }
 
@@ -116,12 +116,12 @@ void AltoWriter::WritePage(const Page& page) {
         out += "    </TextBlock>\n";
     }
     out += "   </PrintSpace>\n  </Page>\n";
-    WriteOutput(out_, out);
+    record_.Write(out_, out);
 }
 
 void AltoWriter::WriteTail() {
     if (!headWritten_) WriteHead("");
-    WriteOutput(out_, " </Layout>\n</alto>\n");
+    record_.Write(out_, " </Layout>\n</alto>\n");
 }
 
 } // namespace engine

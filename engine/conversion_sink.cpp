@@ -33,15 +33,21 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+// Outside a run a failed message has no run to fail: it goes to a record of its own.
+void StreamSink::Write(std::FILE* stream, const std::string& text) {
+    OutputRecord own;
+    OutputRecord& record = RunOutputRecord() != nullptr ? *RunOutputRecord() : own;
+    record.Write(stream, text);
+    record.Flush(stream);
+}
+
 void StreamSink::Message(const std::string& text) {
-    WriteOutput(stream_, text);
-    FlushOutput(stream_);
+    Write(stream_, text);
 }
 
 void StreamSink::OutputFailure(const std::string& text, bool onStandardOutput) {
     std::FILE* out = onStandardOutput && stream_ != stderr ? stderr : stream_;
-    WriteOutput(out, text);
-    FlushOutput(out);
+    Write(out, text);
 }
 
 } // namespace engine

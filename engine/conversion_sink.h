@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class OutputRecord;
+
 class ConversionSink {
   public:
     virtual ~ConversionSink() = default;
@@ -29,6 +31,17 @@ class ConversionSink {
 
     // printf-style Message.
     void Report(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The output record of the run under way, set by the driver while the run
+    // lasts (null otherwise): a sink that writes its messages to a stream writes
+    // them through it, so that a failed message fails the run like any output.
+    void SetOutputRecord(OutputRecord* record) { outputRecord_ = record; }
+
+  protected:
+    OutputRecord* RunOutputRecord() const { return outputRecord_; }
+
+  private:
+    OutputRecord* outputRecord_ = nullptr;
 };
 
 // vsnprintf into a string of any length.
@@ -46,6 +59,8 @@ class StreamSink : public ConversionSink {
     void OutputFailure(const std::string& text, bool onStandardOutput) override;
 
   private:
+    void Write(std::FILE* stream, const std::string& text);
+
     std::FILE* stream_;
 };
 

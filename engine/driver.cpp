@@ -71,7 +71,7 @@ class FileNamingSink : public ConversionSink {
 
 // Reads one work file into the writer as page pageNumber; true when it was read completely.
 bool ConvertFile(const std::string& path, int pageNumber, const ConversionJob& job, ScriptWriter& writer,
-                 std::FILE* pictures, ConversionSink& sink) {
+                 OutputRecord& output, std::FILE* pictures, ConversionSink& sink) {
     FileNamingSink messages(sink);
     FrfContext context;
     context.writer = &writer;
@@ -82,13 +82,14 @@ bool ConvertFile(const std::string& path, int pageNumber, const ConversionJob& j
     context.options.ignoreUnrecognized = job.ignoreUnrecognized;
     context.options.imageNames = job.imageNames;
     context.options.pictures = pictures;
+    context.options.output = &output;
     context.options.sink = &messages;
     if (!context.stream.Open(path)) {
         // A file that cannot be read was not converted: the run must not end as a success.
         if (!job.ignoreUnrecognized) sink.Report("\nCan't open file \"%s\" ", path.c_str());
         return false;
     }
-    if (job.testOnly && !job.quiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
+    if (job.testOnly && !job.quiet) output.Print(stdout, "\n** File \"%s\"...", path.c_str());
     // Of files given one by one, the first message about a file names it (test
     // runs name every file already).
     if (!job.inputFiles.empty() && !job.testOnly) messages.NameFileFirst(path);
@@ -96,7 +97,7 @@ bool ConvertFile(const std::string& path, int pageNumber, const ConversionJob& j
     FrfPageStatus page = ReadFrfPage(context);
     if (page.status == FRF_OK) {
         writer.EndPage();
-        if (job.testOnly && !job.quiet) PrintOutput(stdout, "\n*** OK! ***");
+        if (job.testOnly && !job.quiet) output.Print(stdout, "\n*** OK! ***");
         return true;
     }
     // The page is closed either way, so that the script stays well-formed and
@@ -121,9 +122,10 @@ bool ConvertFile(const std::string& path, int pageNumber, const ConversionJob& j
 // true when every page was read. nextPageNumber gives each page its number;
 // ahead, where given, has read the file already.
 bool ConvertMarkupFile(const std::string& path, OcrFormat format, const ConversionJob& job,
-                       ScriptWriter& writer, const std::function<int()>& nextPageNumber, ConversionSink& sink,
-                       bool& stopped, const std::function<bool(OcrFileContext&)>& ahead) {
-    if (job.testOnly && !job.quiet) PrintOutput(stdout, "\n** File \"%s\"...", path.c_str());
+                       ScriptWriter& writer, OutputRecord& output, const std::function<int()>& nextPageNumber,
+                       ConversionSink& sink, bool& stopped,
+                       const std::function<bool(OcrFileContext&)>& ahead) {
+    if (job.testOnly && !job.quiet) output.Print(stdout, "\n** File \"%s\"...", path.c_str());
     bool named = false;
     OcrFileContext context;
     context.writer = &writer;
@@ -133,9 +135,9 @@ bool ConvertMarkupFile(const std::string& path, OcrFormat format, const Conversi
     context.scaleDenominator = job.scaleDenominator;
     context.imageName = [&](const std::string& image) {
         if (job.imageNames == ImageNames::kNone) return;
-        WriteOutput(stdout,
-                    (job.imageNames == ImageNames::kFileNameOnly ? ImageFileNameOnly(image) : image) + '\n');
-        FlushOutput(stdout);
+        output.Write(stdout,
+                     (job.imageNames == ImageNames::kFileNameOnly ? ImageFileNameOnly(image) : image) + '\n');
+        output.Flush(stdout);
     };
     // One line per problem: the file, then where and what.
     context.problem = [&](const std::string& what) {
@@ -159,21 +161,21 @@ bool ConvertMarkupFile(const std::string& path, OcrFormat format, const Conversi
         context.problem(format == OcrFormat::kAlto ? "holds no page (Page)" : "holds no page (ocr_page)");
         return false;
     }
-    if (ok && job.testOnly && !job.quiet) PrintOutput(stdout, "\n*** OK! ***");
+    if (ok && job.testOnly && !job.quiet) output.Print(stdout, "\n*** OK! ***");
     return ok;
 }
 
 // Ends a run whose output could not be written: the message names the output and
 // the system's reason.
-int ReportOutputFailure(ConversionSink& sink) {
-    const OutputFailure* failure = FirstOutputFailure();
+int ReportOutputFailure(const OutputRecord& output, ConversionSink& sink) {
+    const OutputFailure* failure = output.FirstFailure();
     sink.OutputFailure("\nError writing to " + failure->name + ": " + std::strerror(failure->error),
                        failure->name == "standard output");
     return kConversionOutputFailed;
 }
 
 // The script, or null in a test run; false (with the reason told) when it cannot be created.
-bool OpenScript(const ConversionJob& job, ConversionSink& sink, std::FILE*& script) {
+bool OpenScript(const ConversionJob& job, OutputRecord& output, ConversionSink& sink, std::FILE*& script) {
     script = nullptr;
     if (job.outputPath.empty()) {
         script = stdout;
@@ -186,7 +188,7 @@ bool OpenScript(const ConversionJob& job, ConversionSink& sink, std::FILE*& scri
         sink.Failure("**** file not created ***");
         return false;
     }
-    NameOutput(script, job.outputPath);
+    output.Name(script, job.outputPath);
     return true;
 }
 
@@ -202,9 +204,15 @@ int RunConversion(const ConversionJob& job, ConversionSink& sink) {
     // A test run writes nothing but its report.
     bool suppressScript = job.testOnly;
     const bool html = job.html && !job.testOnly;
-    StartOutputRun();
+    // The run's one record of its outputs; the sink's messages go through it too.
+    OutputRecord output;
+    struct Attached {
+        ConversionSink& sink;
+        ~Attached() { sink.SetOutputRecord(nullptr); }
+    } attached{sink};
+    sink.SetOutputRecord(&output);
     std::FILE* script = nullptr;
-    if (!OpenScript(job, sink, script)) return kConversionNotStarted;
+    if (!OpenScript(job, output, sink, script)) return kConversionNotStarted;
 
     InputFileList files = job.inputFiles.empty()
                               ? InputFileList(job.inputSpec, job.firstPosition, job.lastPosition)
@@ -224,7 +232,7 @@ int RunConversion(const ConversionJob& job, ConversionSink& sink) {
     if (html) {
         const std::string htmlPath = HtmlPathFor(job.outputPath);
         htmlStream = std::fopen(htmlPath.c_str(), "w");
-        NameOutput(htmlStream, htmlPath);
+        output.Name(htmlStream, htmlPath);
         if (htmlStream == nullptr) {
             sink.Failure("**** HTML file not created ***");
             CloseUnlessStandard(script);
@@ -237,7 +245,7 @@ int RunConversion(const ConversionJob& job, ConversionSink& sink) {
         suppressScript = false;
     }
 
-    auto writer = std::make_unique<ScriptWriter>(script, suppressScript, job.joinHyphens, htmlStream,
+    auto writer = std::make_unique<ScriptWriter>(output, script, suppressScript, job.joinHyphens, htmlStream,
                                                  job.outputPath, job.directUtf8, job.textLevel);
     writer->SetPlainUtf8(job.plainUtf8);
     sink.Progress(0, files.Count());
@@ -252,40 +260,40 @@ int RunConversion(const ConversionJob& job, ConversionSink& sink) {
         *stream = std::fopen(path->c_str(), "w");
         if (*stream == nullptr) {
             sink.Report("\n%s: cannot be created: %s", path->c_str(), std::strerror(errno));
-            CloseOutput(hocrStream);
+            output.Close(hocrStream);
             CloseUnlessStandard(script);
             return kConversionNotStarted;
         }
-        NameOutput(*stream, *path);
+        output.Name(*stream, *path);
     }
     if (hocrStream != nullptr)
-        writer->AddLayoutSink((hocrWriter = std::make_unique<HocrWriter>(hocrStream)).get());
+        writer->AddLayoutSink((hocrWriter = std::make_unique<HocrWriter>(output, hocrStream)).get());
     if (altoStream != nullptr)
-        writer->AddLayoutSink((altoWriter = std::make_unique<AltoWriter>(altoStream)).get());
+        writer->AddLayoutSink((altoWriter = std::make_unique<AltoWriter>(output, altoStream)).get());
 
     std::FILE* pictures = nullptr;
     // Closing is the last write: a failure there (a full disk) fails the run too.
     // Standard output is flushed when the run wrote to it (the script, image
     // names, the picture dump or the test report).
     auto closeStreams = [&] {
-        CloseOutput(script);
-        CloseOutput(pictures);
-        CloseOutput(hocrStream);
-        CloseOutput(altoStream);
-        if (OutputWritten(stdout)) FlushOutput(stdout);
+        output.Close(script);
+        output.Close(pictures);
+        output.Close(hocrStream);
+        output.Close(altoStream);
+        if (output.Written(stdout)) output.Flush(stdout);
     };
     // The writer finishes (no "save" after a failed write); a failed write
     // outranks every other result.
     auto finishRun = [&](int result) {
         writer->Finish();
         closeStreams();
-        return FirstOutputFailure() != nullptr ? ReportOutputFailure(sink) : result;
+        return output.FirstFailure() != nullptr ? ReportOutputFailure(output, sink) : result;
     };
     if (job.pictureDump == PictureDump::kStandardOutput) {
         pictures = stdout;
     } else if (job.pictureDump == PictureDump::kFile) {
         pictures = std::fopen(job.picturePath.c_str(), "w");
-        NameOutput(pictures, job.picturePath);
+        output.Name(pictures, job.picturePath);
         if (pictures == nullptr) {
             sink.Report("\nError create picture dump file");
             CloseUnlessStandard(script);
@@ -327,7 +335,8 @@ int RunConversion(const ConversionJob& job, ConversionSink& sink) {
         }
         const OcrFormat format = ahead ? ahead->Format(index) : OcrFormatOfFile(path);
         if (format == OcrFormat::kWorkFile) {
-            if (!ConvertFile(path, pageNumber, job, *writer, pictures, sink)) result = kConversionFileFailed;
+            if (!ConvertFile(path, pageNumber, job, *writer, output, pictures, sink))
+                result = kConversionFileFailed;
         } else {
             // The pages after a file's first take the numbers that follow it.
             bool first = true;
@@ -344,14 +353,14 @@ int RunConversion(const ConversionJob& job, ConversionSink& sink) {
             bool stopped = false;
             std::function<bool(OcrFileContext&)> replay;
             if (ahead) replay = [&](OcrFileContext& context) { return ahead->Replay(index, context); };
-            if (!ConvertMarkupFile(path, format, job, *writer, nextPageNumber, sink, stopped, replay))
+            if (!ConvertMarkupFile(path, format, job, *writer, output, nextPageNumber, sink, stopped, replay))
                 result = kConversionFileFailed;
             if (stopped) {
                 sink.Report("\n**** page number not specified ***");
                 return finishRun(kConversionFileFailed);
             }
         }
-        if (FirstOutputFailure() != nullptr) break; // the rest would be lost as well
+        if (output.FirstFailure() != nullptr) break; // the rest would be lost as well
     }
     return finishRun(result);
 }

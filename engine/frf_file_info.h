@@ -14,6 +14,7 @@
 namespace engine {
 
 class ConversionSink;
+class OutputRecord;
 class ScriptWriter;
 
 struct FrfFileInfo {
@@ -35,6 +36,7 @@ struct FrfPageOptions {
     bool ignoreUnrecognized = false; // unknown sections are skipped, failures not reported
     ImageNames imageNames = ImageNames::kNone;
     std::FILE* pictures = nullptr;  // the picture-information dump; none: not written
+    OutputRecord* output = nullptr; // the run's record, for the dump and image names; none: neither written
     ConversionSink* sink = nullptr; // messages; none: dropped
 };
 

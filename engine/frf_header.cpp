@@ -19,10 +19,10 @@ bool IsKnownVersion(uint8_t version) {
 // -pn1 prints the whole image path, -pn2 only its file name.
 void PrintImageName(const FrfContext& context, const std::string& path) {
     const ImageNames names = context.options.imageNames;
-    if (names == ImageNames::kNone) return;
+    if (names == ImageNames::kNone || context.options.output == nullptr) return;
     std::string shown = names == ImageNames::kFileNameOnly ? ImageFileNameOnly(path) : path;
-    WriteOutput(stdout, shown + '\n');
-    FlushOutput(stdout);
+    context.options.output->Write(stdout, shown + '\n');
+    context.options.output->Flush(stdout);
 }
 
 int ReadNameList(FrfContext& context, int& step, int& content) {

@@ -24,10 +24,10 @@ void FrfContext::Report(const char* format, ...) {
 
 void WritePictureNote(const FrfContext& context, const char* format, ...) {
     std::FILE* out = context.options.pictures;
-    if (out == nullptr) return;
+    if (out == nullptr || context.options.output == nullptr) return;
     va_list args;
     va_start(args, format);
-    PrintOutputV(out, format, args);
+    context.options.output->PrintV(out, format, args);
     va_end(args);
 }
 

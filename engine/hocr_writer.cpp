@@ -20,17 +20,17 @@ CharBox Union(const CharBox& a, const CharBox& b) {
 
 } // namespace
 
-HocrWriter::HocrWriter(std::FILE* out) : out_(out) {
-    WriteOutput(out_,
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"\n"
-                "    \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
-                "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\n"
-                " <head>\n  <title></title>\n"
-                "  <meta http-equiv=\"Content-Type\" content=\"text/html;charset=utf-8\"/>\n"
-                "  <meta name='ocr-system' content='quillet 1.14' />\n"
-                "  <meta name='ocr-capabilities' content='ocr_page ocr_carea ocr_par ocr_line ocrx_word'/>\n"
-                " </head>\n <body>\n");
+HocrWriter::HocrWriter(OutputRecord& record, std::FILE* out) : record_(record), out_(out) {
+    record_.Write(
+        out_, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"\n"
+              "    \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+              "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\n"
+              " <head>\n  <title></title>\n"
+              "  <meta http-equiv=\"Content-Type\" content=\"text/html;charset=utf-8\"/>\n"
+              "  <meta name='ocr-system' content='quillet 1.14' />\n"
+              "  <meta name='ocr-capabilities' content='ocr_page ocr_carea ocr_par ocr_line ocrx_word'/>\n"
+              " </head>\n <body>\n");
 }
 
 void HocrWriter::WritePage(const Page& page) {
@@ -62,11 +62,11 @@ void HocrWriter::WritePage(const Page& page) {
         out += "    </p>\n   </div>\n";
     }
     out += "  </div>\n";
-    WriteOutput(out_, out);
+    record_.Write(out_, out);
 }
 
 void HocrWriter::WriteTail() {
-    WriteOutput(out_, " </body>\n</html>\n");
+    record_.Write(out_, " </body>\n</html>\n");
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // first part of a word hyphenated at a line's end ends in a soft hyphen.
 #pragma once
 
+#include "engine/checked_output.h"
 #include "engine/page_layout.h"
 
 #include <cstdio>
@@ -12,12 +13,14 @@ namespace engine {
 
 class HocrWriter : public PageCollector {
   public:
-    explicit HocrWriter(std::FILE* out);
+    // Writes go through the record.
+    HocrWriter(OutputRecord& record, std::FILE* out);
 
   private:
     void WritePage(const Page& page) override;
     void WriteTail() override;
 
+    OutputRecord& record_;
     std::FILE* out_;
     int pages_ = 0, blocks_ = 0, lines_ = 0, words_ = 0;
 };

@@ -10,10 +10,6 @@ bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void Put(std::FILE* html, const std::string& text) {
-    WriteOutput(html, text);
-}
-
 // The title comes from a file path, which may hold characters that HTML reserves.
 std::string EscapeForHtml(const std::string& text) {
     std::string out;
@@ -46,28 +42,29 @@ std::string HtmlTitleFor(const std::string& outputPath) {
     return outputPath;
 }
 
-void WriteHtmlHeader(std::FILE* html, const std::string& title) {
+void WriteHtmlHeader(OutputRecord& record, std::FILE* html, const std::string& title) {
     if (html == nullptr) return;
-    Put(html, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
-              "<HTML><HEAD><TITLE>" +
-                  EscapeForHtml(title) +
-                  "</TITLE>\n"
-                  "<META content=\"text/html; charset=utf-8\" http-equiv=Content-Type>\n"
-                  "<META content=\"MSHTML 5.00.2614.3500\" name=GENERATOR></HEAD>\n"
-                  "<BODY bgColor=#ffffff> \n"
-                  "<br>\n");
+    record.Write(html, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
+                       "<HTML><HEAD><TITLE>" +
+                           EscapeForHtml(title) +
+                           "</TITLE>\n"
+                           "<META content=\"text/html; charset=utf-8\" http-equiv=Content-Type>\n"
+                           "<META content=\"MSHTML 5.00.2614.3500\" name=GENERATOR></HEAD>\n"
+                           "<BODY bgColor=#ffffff> \n"
+                           "<br>\n");
 }
 
-void WriteHtmlPageSeparator(std::FILE* html, int pageNumber) {
+void WriteHtmlPageSeparator(OutputRecord& record, std::FILE* html, int pageNumber) {
     if (html == nullptr) return;
-    PrintOutput(html, "\n<br>------------ page %d --------------", pageNumber);
+    record.Print(html, "\n<br>------------ page %d --------------", pageNumber);
 }
 
-void WriteHtmlParagraph(std::FILE* html, std::u16string_view blockText, bool /*directUtf8*/) {
+void WriteHtmlParagraph(OutputRecord& record, std::FILE* html, std::u16string_view blockText,
+                        bool /*directUtf8*/) {
     if (html == nullptr) return;
     // Text ends at its first zero unit, as the block text is a zero-terminated string.
     std::u16string_view text = blockText.substr(0, blockText.find(u'\0'));
-    Put(html, "\n<br>&nbsp;&nbsp;");
+    record.Write(html, "\n<br>&nbsp;&nbsp;");
     std::size_t i = 0;
     while (i < text.size()) {
         std::u16string segment;
@@ -99,17 +96,17 @@ void WriteHtmlParagraph(std::FILE* html, std::u16string_view blockText, bool /*d
         if (start == std::u16string::npos) continue;
         // Without direct UTF-8 the text would pass through the narrow code page
         // first; that round trip is lossless here, so both paths convert directly.
-        Put(html, Utf16ToUtf8(std::u16string_view(segment).substr(start)));
+        record.Write(html, Utf16ToUtf8(std::u16string_view(segment).substr(start)));
     }
 }
 
-void WriteHtmlTail(std::FILE* html) {
+void WriteHtmlTail(OutputRecord& record, std::FILE* html) {
     if (html == nullptr) return;
-    Put(html, "</BODY></HTML>\n");
+    record.Write(html, "</BODY></HTML>\n");
 }
 
-HtmlPageWriter::HtmlPageWriter(std::FILE* html, const std::string& outputPath)
-    : html_(html), title_(HtmlTitleFor(outputPath)) {}
+HtmlPageWriter::HtmlPageWriter(OutputRecord& record, std::FILE* html, const std::string& outputPath)
+    : record_(record), html_(html), title_(HtmlTitleFor(outputPath)) {}
 
 HtmlPageWriter::~HtmlPageWriter() {
     // A run that never finished still closes the stream.
@@ -118,8 +115,8 @@ HtmlPageWriter::~HtmlPageWriter() {
 
 void HtmlPageWriter::Finish() {
     if (html_ == nullptr) return;
-    WriteHtmlTail(html_);
-    CloseOutput(html_);
+    WriteHtmlTail(record_, html_);
+    record_.Close(html_);
 }
 
 } // namespace engine

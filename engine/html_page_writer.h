@@ -4,6 +4,8 @@
 // layers.
 #pragma once
 
+#include "engine/checked_output.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -13,11 +15,12 @@ namespace engine {
 // Output path with a final ".txt" cut off when it ends in ".djvu.txt" or ".djv.txt".
 std::string HtmlTitleFor(const std::string& outputPath);
 
-void WriteHtmlHeader(std::FILE* html, const std::string& title);
-void WriteHtmlPageSeparator(std::FILE* html, int pageNumber);
+void WriteHtmlHeader(OutputRecord& record, std::FILE* html, const std::string& title);
+void WriteHtmlPageSeparator(OutputRecord& record, std::FILE* html, int pageNumber);
 // A block's text with line breaks (2) and hyphen marks (1); stops at a zero unit.
-void WriteHtmlParagraph(std::FILE* html, std::u16string_view blockText, bool directUtf8);
-void WriteHtmlTail(std::FILE* html);
+void WriteHtmlParagraph(OutputRecord& record, std::FILE* html, std::u16string_view blockText,
+                        bool directUtf8);
+void WriteHtmlTail(OutputRecord& record, std::FILE* html);
 
 // The page of one conversion run, written as the script writer meets its pages
 // and blocks. It owns the stream (null: no page is written) and closes it at the
@@ -25,20 +28,22 @@ void WriteHtmlTail(std::FILE* html);
 class HtmlPageWriter {
   public:
     // The title comes from the script's path (see HtmlTitleFor).
-    HtmlPageWriter(std::FILE* html, const std::string& outputPath);
+    // Writes go through the run's record.
+    HtmlPageWriter(OutputRecord& record, std::FILE* html, const std::string& outputPath);
     ~HtmlPageWriter();
     HtmlPageWriter(const HtmlPageWriter&) = delete;
     HtmlPageWriter& operator=(const HtmlPageWriter&) = delete;
 
-    void Header() { WriteHtmlHeader(html_, title_); }
-    void PageSeparator(int pageNumber) { WriteHtmlPageSeparator(html_, pageNumber); }
+    void Header() { WriteHtmlHeader(record_, html_, title_); }
+    void PageSeparator(int pageNumber) { WriteHtmlPageSeparator(record_, html_, pageNumber); }
     void Paragraph(std::u16string_view blockText, bool directUtf8) {
-        WriteHtmlParagraph(html_, blockText, directUtf8);
+        WriteHtmlParagraph(record_, html_, blockText, directUtf8);
     }
     // Writes the tail and closes the stream; nothing more is written.
     void Finish();
 
   private:
+    OutputRecord& record_;
     std::FILE* html_;
     std::string title_;
 };

@@ -152,8 +152,8 @@ void ScriptOutput::AppendEscapedText(std::u16string_view text, bool plainUtf8) {
     size_ += static_cast<std::size_t>(out - start);
 }
 
-bool ScriptOutput::FlushTo(std::FILE* stream) {
-    const bool written = WriteOutput(stream, View());
+bool ScriptOutput::FlushTo(OutputRecord& record, std::FILE* stream) {
+    const bool written = record.Write(stream, View());
     size_ = 0;
     return written;
 }

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class OutputRecord;
+
 class ScriptOutput {
   public:
     void Append(std::string_view text) {
@@ -30,7 +32,7 @@ class ScriptOutput {
     std::string_view View() const { return {data_.get(), size_}; }
     // Writes everything to the stream (nothing when it is null) and empties the
     // buffer; false when the write failed (recorded as an output failure).
-    bool FlushTo(std::FILE* stream);
+    bool FlushTo(OutputRecord& record, std::FILE* stream);
 
   private:
     // At least n writable bytes at the end.

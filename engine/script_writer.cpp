@@ -39,10 +39,11 @@ struct HeldBox {
 
 } // namespace
 
-ScriptWriter::ScriptWriter(std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
-                           const std::string& outputPath, bool directUtf8, int textLevel)
-    : script_(script), suppress_(suppress), html_(html, outputPath), joinHyphens_(joinHyphens),
-      directUtf8_(directUtf8), textLevel_(textLevel), failuresAtStart_(OutputFailureCount()) {
+ScriptWriter::ScriptWriter(OutputRecord& record, std::FILE* script, bool suppress, bool joinHyphens,
+                           std::FILE* html, const std::string& outputPath, bool directUtf8, int textLevel)
+    : record_(record), script_(script), suppress_(suppress), html_(record, html, outputPath),
+      joinHyphens_(joinHyphens), directUtf8_(directUtf8), textLevel_(textLevel),
+      failuresAtStart_(record.FailureCount()) {
     html_.Header();
 }
 
@@ -77,7 +78,7 @@ void ScriptWriter::WriteRaw(std::string_view text) {
 }
 
 void ScriptWriter::Flush() {
-    out_.FlushTo(Writing() ? script_ : nullptr);
+    out_.FlushTo(record_, Writing() ? script_ : nullptr);
 }
 
 void ScriptWriter::SetScale(int numerator, int denominator) {
@@ -316,11 +317,11 @@ void ScriptWriter::Finish() {
     // "save" only follows a script that reached its stream whole: after any
     // failed write of the run, djvused must not save a book from a cut script.
     Flush();
-    if (Writing()) FlushOutput(script_);
-    if (OutputFailureCount() == failuresAtStart_) {
+    if (Writing()) record_.Flush(script_);
+    if (record_.FailureCount() == failuresAtStart_) {
         WriteRaw("\n\nsave\n");
         Flush();
-        if (Writing()) FlushOutput(script_);
+        if (Writing()) record_.Flush(script_);
     }
     blockText_.clear();
     blockText_.shrink_to_fit();

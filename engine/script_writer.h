@@ -22,9 +22,9 @@ class PageLayoutSink;
 
 class ScriptWriter {
   public:
-    // script may be null (nothing written); html may be null (no HTML page).
-    // textLevel: 1 line, 2 word, 3 character.
-    ScriptWriter(std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
+    // Writes go through the run's record. script may be null (nothing written);
+    // html may be null (no HTML page). textLevel: 1 line, 2 word, 3 character.
+    ScriptWriter(OutputRecord& record, std::FILE* script, bool suppress, bool joinHyphens, std::FILE* html,
                  const std::string& outputPath, bool directUtf8, int textLevel);
     ~ScriptWriter();
     ScriptWriter(const ScriptWriter&) = delete;
@@ -97,6 +97,7 @@ class ScriptWriter {
     // Line header values of the line being written (already flipped).
     int lineX1_ = 0, lineY1_ = 0, lineX2_ = 0, lineY2_ = 0;
 
+    OutputRecord& record_;
     std::FILE* script_;
     bool suppress_;
     HtmlPageWriter html_;

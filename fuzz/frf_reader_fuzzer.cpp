@@ -21,12 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::FILE* script = open_memstream(&scriptText, &scriptSize);
     {
         // The text level follows the input so that all three writer modes are exercised.
-        engine::ScriptWriter writer(script, false, true, nullptr, "fuzz.djvu.txt", true,
+        engine::OutputRecord output;
+        engine::ScriptWriter writer(output, script, false, true, nullptr, "fuzz.djvu.txt", true,
                                     1 + static_cast<int>(size % 3));
         engine::FrfContext context;
         context.writer = &writer;
         context.workPath = "fuzz.frf";
         context.options.pictures = sink;
+        context.options.output = &output;
         context.options.sink = &messages;
         context.stream.OpenMemory(std::span(data, size));
         engine::FrfPageStatus page = engine::ReadFrfPage(context);

@@ -48,10 +48,11 @@ inline FuzzRead ReadForFuzzing(std::span<const uint8_t> bytes, MarkupReader read
     std::FILE* script = open_memstream(&scriptText, &scriptSize);
     {
         // The text level follows the input so that all three writer modes are exercised.
-        engine::ScriptWriter writer(script, false, true, nullptr, "fuzz.djvu.txt", true,
+        engine::OutputRecord output;
+        engine::ScriptWriter writer(output, script, false, true, nullptr, "fuzz.djvu.txt", true,
                                     1 + static_cast<int>(bytes.size() % 3));
-        engine::HocrWriter hocr(sink);
-        engine::AltoWriter alto(sink);
+        engine::HocrWriter hocr(output, sink);
+        engine::AltoWriter alto(output, sink);
         writer.AddLayoutSink(&hocr);
         writer.AddLayoutSink(&alto);
         engine::OcrFileContext context;

@@ -194,14 +194,16 @@ BookExtraction ExtractBookFiles(const ExtractOptions& options, const std::string
     }
     if (options.hocr && !writer.WriteFrom(textPath, OutputFile(options.outputFolder, name, ".hocr"), ".hocr",
                                           [&](std::FILE* text, std::FILE* out, std::FILE* errors) {
-                                              engine::HocrWriter sink(out);
+                                              engine::OutputRecord output;
+                                              engine::HocrWriter sink(output, out);
                                               return ConvertTextLayerToLayout(text, sink, name, errors);
                                           },
                                           {ExtractProblem::MarkupConversionFailed, {"hOCR", textPath}}))
         whole = false;
     if (options.alto && !writer.WriteFrom(textPath, OutputFile(options.outputFolder, name, ".xml"), ".xml",
                                           [&](std::FILE* text, std::FILE* out, std::FILE* errors) {
-                                              engine::AltoWriter sink(out);
+                                              engine::OutputRecord output;
+                                              engine::AltoWriter sink(output, out);
                                               return ConvertTextLayerToLayout(text, sink, name, errors);
                                           },
                                           {ExtractProblem::MarkupConversionFailed, {"ALTO", textPath}}))

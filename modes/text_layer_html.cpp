@@ -63,6 +63,7 @@ class TextLayerConverter {
     bool FailInZone();
 
     TextLayerReader reader_;
+    engine::OutputRecord output_; // the page's writes; the caller checks the stream
     std::FILE* html_;
     std::FILE* errors_;
     const std::string& documentName_;
@@ -100,7 +101,7 @@ bool TextLayerConverter::FailInZone() {
 
 int TextLayerConverter::Run() {
     std::size_t slash = documentName_.rfind('/');
-    engine::WriteHtmlHeader(html_,
+    engine::WriteHtmlHeader(output_, html_,
                             slash == std::string::npos ? documentName_ : documentName_.substr(slash + 1));
     while (true) {
         int c = Peek();
@@ -124,7 +125,7 @@ int TextLayerConverter::Run() {
             Put(" -----------<br>&nbsp;&nbsp;");
         }
     }
-    engine::WriteHtmlTail(html_);
+    engine::WriteHtmlTail(output_, html_);
     return 0;
 }
 

@@ -184,3 +184,22 @@ TEST_F(DriverTest, EachRunFollowsItsOwnJob) {
     EXPECT_EQ(other.find("(word "), std::string::npos);
     EXPECT_EQ(sink.messages, std::vector<std::string>{});
 }
+
+// The console's sink writes its messages through the run's own record: a message
+// that cannot be written fails that run, and the sink, used again, starts the
+// next run clean.
+TEST_F(DriverTest, AFailedMessageFailsOnlyItsOwnRun) {
+    testsupport::WriteFile(dir / "page01.frf", "not a work file");
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    StreamSink console(full);
+    EXPECT_EQ(RunConversion(BookJob(1, 1), console), kConversionOutputFailed);
+    EXPECT_EQ(ReadFile(dir / "book.djvu.txt").find("save"), std::string::npos);
+
+    // Outside a run a message belongs to no run; the next run succeeds.
+    console.Message("between runs");
+    std::clearerr(full);
+    EXPECT_EQ(RunConversion(BookJob(2, 2), console), kConversionOk);
+    EXPECT_NE(ReadFile(dir / "book.djvu.txt").find("\n\nsave\n"), std::string::npos);
+    std::fclose(full);
+}

@@ -9,7 +9,8 @@ namespace {
 
 // Reads bytes with no script and no messages; the page status.
 engine::FrfPageStatus ReadQuietly(const std::string& bytes) {
-    engine::ScriptWriter writer(nullptr, true, true, nullptr, "x.txt", true, 3);
+    engine::OutputRecord output;
+    engine::ScriptWriter writer(output, nullptr, true, true, nullptr, "x.txt", true, 3);
     engine::FrfContext context;
     context.writer = &writer;
     context.options.ignoreUnrecognized = true;

@@ -36,6 +36,7 @@ class FrfReaderTest : public ::testing::Test {
         engine::FrfContext context;
         context.options = reading;
         context.options.pictures = pictures;
+        context.options.output = &run.Output();
         context.options.sink = &sink;
         context.writer = &run.Writer();
         context.workPath = "C:/work/page0001.frf";

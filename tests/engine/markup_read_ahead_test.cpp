@@ -35,7 +35,8 @@ Outcome Convert(const std::vector<std::string>& paths, int threads, int lastPage
     std::size_t size = 0;
     std::FILE* script = open_memstream(&text, &size);
     {
-        ScriptWriter writer(script, false, true, nullptr, "", true, 2);
+        OutputRecord output;
+        ScriptWriter writer(output, script, false, true, nullptr, "", true, 2);
         std::unique_ptr<MarkupReadAhead> ahead;
         if (threads > 0) ahead = std::make_unique<MarkupReadAhead>(paths, 300, threads);
         int page = 0;

@@ -35,7 +35,8 @@ Read ReadDocument(Kind kind, const std::string& document, int textLevel = 2, int
     std::size_t size = 0;
     std::FILE* script = open_memstream(&text, &size);
     {
-        ScriptWriter writer(script, false, true, nullptr, "", true, textLevel);
+        OutputRecord output;
+        ScriptWriter writer(output, script, false, true, nullptr, "", true, textLevel);
         OcrFileContext context;
         context.writer = &writer;
         int page = 0;

@@ -53,8 +53,9 @@ class WriterRun {
         : script_(std::tmpfile()), html_(options.html ? std::tmpfile() : nullptr) {
         // The writer closes the HTML stream; keep a duplicate to read it back.
         htmlCopy_ = html_ != nullptr ? fdopen(dup(fileno(html_)), "r") : nullptr;
-        writer_ = std::make_unique<engine::ScriptWriter>(script_, options.suppress, options.joinHyphens,
-                                                         html_, options.outputPath, true, options.textLevel);
+        writer_ =
+            std::make_unique<engine::ScriptWriter>(output_, script_, options.suppress, options.joinHyphens,
+                                                   html_, options.outputPath, true, options.textLevel);
     }
     WriterRun() : WriterRun(Options{}) {}
     ~WriterRun() {
@@ -63,6 +64,7 @@ class WriterRun {
     }
 
     engine::ScriptWriter& Writer() { return *writer_; }
+    engine::OutputRecord& Output() { return output_; }
 
     // One block: its text, one box per unit (plus the terminator's), its lines, its paragraph.
     void Block(const std::u16string& text, const std::vector<engine::CharBox>& boxes,
@@ -85,6 +87,7 @@ class WriterRun {
     }
 
   private:
+    engine::OutputRecord output_; // outlives the writer
     std::FILE* script_;
     std::FILE* html_;
     std::FILE* htmlCopy_ = nullptr;

@@ -29,7 +29,8 @@ std::string Contents(std::FILE* file) {
 
 std::string HtmlHeader(const std::string& title) {
     std::FILE* file = std::tmpfile();
-    engine::WriteHtmlHeader(file, title);
+    engine::OutputRecord output;
+    engine::WriteHtmlHeader(output, file, title);
     std::string header = Contents(file);
     std::fclose(file);
     return header;
