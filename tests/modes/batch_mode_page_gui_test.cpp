@@ -51,17 +51,7 @@ class BatchPageTest : public PageTest {
     // the size of the test books.
     std::string makeWordProject(const std::string& name, const std::vector<std::string>& words) {
         const fs::path folder = dir.Path() / name;
-        fs::create_directories(folder);
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            testsupport::FrfPageSpec page;
-            page.width = 1000;
-            page.height = 1400;
-            const std::u16string text(words[i].begin(), words[i].end());
-            page.frames.push_back(testsupport::FrfTextFrameSpec{{testsupport::FrfTextBlock({text})}});
-            char file[32];
-            std::snprintf(file, sizeof file, "page%04zu.frf", i + 1);
-            testsupport::BuildFrf(page).Save((folder / file).string());
-        }
+        testsupport::SaveWordProject(folder.string(), words);
         return folder.string();
     }
     std::string makeNumberedProject(const std::string& name, int pages) {

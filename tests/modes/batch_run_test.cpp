@@ -85,17 +85,7 @@ class BatchRunTest : public ::testing::Test {
     // A project of one work file per word, pages the size of the books.
     std::string makeProject(const std::vector<std::string>& words) {
         const fs::path folder = dir.Path() / "project";
-        fs::create_directories(folder);
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            testsupport::FrfPageSpec page;
-            page.width = 1000;
-            page.height = 1400;
-            const std::u16string text(words[i].begin(), words[i].end());
-            page.frames.push_back(testsupport::FrfTextFrameSpec{{testsupport::FrfTextBlock({text})}});
-            char file[32];
-            std::snprintf(file, sizeof file, "page%04zu.frf", i + 1);
-            testsupport::BuildFrf(page).Save((folder / file).string());
-        }
+        testsupport::SaveWordProject(folder.string(), words);
         return folder.string();
     }
 

@@ -370,18 +370,10 @@ TEST_F(DecoderPageTest, DecodedBooksGetEveryPageTextBackOnItsOwnPage) {
         // One work file per image, holding the word of the page the image shows.
         const std::vector<std::string> images = Files((work / "out").string());
         ASSERT_EQ(images.size(), createMissing ? 7u : 6u);
-        fs::create_directories(work / "project");
-        for (std::size_t i = 0; i < images.size(); ++i) {
-            const std::string word = wordFor(images[i][1] - 'a', std::stoi(images[i].substr(3, 4)));
-            testsupport::FrfPageSpec spec;
-            spec.width = 1000;
-            spec.height = 1400;
-            spec.frames.push_back(testsupport::FrfTextFrameSpec{
-                {testsupport::FrfTextBlock({std::u16string(word.begin(), word.end())})}});
-            char name[32];
-            std::snprintf(name, sizeof name, "page%04zu.frf", i + 1);
-            testsupport::BuildFrf(spec).Save((work / "project" / name).string());
-        }
+        std::vector<std::string> words;
+        for (const std::string& image : images)
+            words.push_back(wordFor(image[1] - 'a', std::stoi(image.substr(3, 4))));
+        testsupport::SaveWordProject((work / "project").string(), words);
 
         backToModePage();
         auto* batch = openPage<modes::BatchModePage>(ids::mode_page::kBatchModeButton);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 
 namespace testsupport {
@@ -455,6 +457,20 @@ FrfPageSpec SampleFrfPage(int version) {
     page.frames.push_back(table);
     page.frames.push_back(FrfBarcodeFrameSpec{});
     return page;
+}
+
+void SaveWordProject(const std::string& folder, const std::vector<std::string>& words) {
+    std::filesystem::create_directories(folder);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        FrfPageSpec page;
+        page.width = 1000;
+        page.height = 1400;
+        const std::u16string text(words[i].begin(), words[i].end());
+        page.frames.push_back(FrfTextFrameSpec{{FrfTextBlock({text})}});
+        char file[32];
+        std::snprintf(file, sizeof file, "page%04zu.frf", i + 1);
+        BuildFrf(page).Save(folder + "/" + file);
+    }
 }
 
 } // namespace testsupport

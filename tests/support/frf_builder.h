@@ -143,4 +143,8 @@ FrfFile BuildFrf(const FrfPageSpec& page);
 // Russian, one word hyphenated over a line end), a picture, a table and a barcode.
 FrfPageSpec SampleFrfPage(int version);
 
+// A project folder (made if missing) of one work file per word, page0001.frf on,
+// each a 1000 x 1400 page holding its word: pages the size of the test books.
+void SaveWordProject(const std::string& folder, const std::vector<std::string>& words);
+
 } // namespace testsupport
